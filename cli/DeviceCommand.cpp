@@ -1,7 +1,148 @@
-// Device sub-commands of vx7cli.
+// Device sub-commands of vx7cli: parse, connect as the connection bar
+// does, run one operation and print its log line and values.
+#include "CliArguments.h"
 #include "CliCommands.h"
+#include "ConversionError.h"
+#include "DeviceCommandTable.h"
+#include "PortTable.h"
+#include "SettingsFile.h"
+#include "UnitComport.h"
 
-int RunDeviceCommand(const std::vector<std::string>&)
+#include <iostream>
+
+namespace {
+
+enum ExitStatus { kExitSuccess = 0, kExitFailed = 1, kExitUsage = 2 };
+
+constexpr const char* kUsageLines =
+    "usage: vx7cli [--port N | --device PATH] [--baud B] [--timeout MS] COMMAND [ARGS]\n"
+    "       vx7cli translate ...   (G-code to device lines)\n";
+
+void PrintUsage(std::ostream& out)
 {
-    return 2;
+    out << kUsageLines << "\n"
+           "  --port N        serial port COM<N>, mapped by the Ports section of vx7settings.ini\n"
+           "                  beside this program (default /dev/ttyS<N-1>); COM1 when no port is given\n"
+           "  --device PATH   serial device path, e.g. a pseudo-terminal\n"
+           "  --baud B        baud rate (default 115200)\n"
+           "  --timeout MS    read and write timeout in milliseconds (default 3000)\n"
+           "\n"
+           "Prints the log line (label and result text), then name=value lines of what was read.\n"
+           "Exit status: 0 success, 1 failed operation, 2 bad usage.\n"
+           "\n"
+           "commands:\n";
+    for (const DeviceCommandEntry& entry : DeviceCommands()) {
+        out << "  " << entry.name;
+        if (*entry.argumentsUsage)
+            out << ' ' << entry.argumentsUsage;
+        out << '\n';
+    }
+    out << "\n  FIELDS is the axis field text, e.g. 'n7 x100 z-5 '; PLANE is 0 XY, 1 XZ, 2 XU, 3 YZ, 4 YU, 5 ZU;\n"
+           "  ADDR is the I2C address byte in hexadecimal; HEXDATA the bytes as hexadecimal digit pairs;\n"
+           "  LINE is a finished device command line, e.g. 's51:N3X100'.\n";
+}
+
+int UsageFailure(const std::string& message)
+{
+    std::cerr << "vx7cli: " << message << '\n' << kUsageLines << "'vx7cli --help' lists the commands.\n";
+    return kExitUsage;
+}
+
+DeviceAction PrepareAction(const CliInvocation& invocation)
+{
+    const DeviceCommandEntry* entry = FindDeviceCommand(invocation.command);
+    if (entry == nullptr)
+        throw UsageError("unknown command '" + invocation.command + "'");
+    for (const std::string& flag : invocation.flags) {
+        if (entry->flags.count(flag) == 0)
+            throw UsageError(invocation.command + " takes no option " + flag);
+    }
+    if (invocation.arguments.size() != entry->argumentNames.size()) {
+        std::string usage = invocation.command;
+        if (*entry->argumentsUsage)
+            usage += std::string(" ") + entry->argumentsUsage;
+        throw UsageError("the command is: " + usage);
+    }
+    return entry->prepare(invocation.arguments, invocation.flags);
+}
+
+void LoadPortTable()
+{
+    SettingsFile settings(SettingsPathBesideProgram());
+    if (!settings.Load())
+        std::cerr << "vx7cli: cannot read " << settings.Path() << "; default port names apply\n";
+    SetComPortTable(settings.Ports());
+}
+
+// Open, baud rate and timeouts, with the connection bar's texts on failure.
+ResultCode Connect(const CliInvocation& invocation, TPortHandle& port)
+{
+    ResultCode result = RESULT_SUCCESS;
+    if (invocation.devicePath) {
+        result = OpenComPortPath(port, *invocation.devicePath);
+    } else {
+        LoadPortTable();
+        result = OpenComPort(port, invocation.portNumber.value_or(1));
+    }
+    if (result != RESULT_SUCCESS) {
+        std::cout << "Open ComPort:.." << ResultCodeText(result) << '\n';
+        return result;
+    }
+    result = SetComBaud(port, invocation.baud);
+    if (result != RESULT_SUCCESS) {
+        std::cout << "Set Baud:.." << ResultCodeText(result) << '\n';
+        return result;
+    }
+    result = SetComTimeouts(port, invocation.timeoutMs, invocation.timeoutMs);
+    if (result != RESULT_SUCCESS)
+        std::cout << "Set TimeOuts:.." << ResultCodeText(result) << '\n';
+    return result;
+}
+
+int RunAction(const DeviceCommandEntry& entry, const DeviceAction& action, TPortHandle port)
+{
+    NamedValues values;
+    ResultCode result = RESULT_SUCCESS;
+    try {
+        result = action(port, values);
+    } catch (const ConversionError& error) {
+        // As in the panels: the message instead of a log line.
+        std::cerr << "vx7cli: " << error.what() << '\n';
+        return kExitFailed;
+    }
+    std::cout << entry.label << ResultCodeText(result) << '\n';
+    if (result != RESULT_SUCCESS)
+        return kExitFailed;
+    for (const auto& [name, value] : values)
+        std::cout << name << '=' << value << '\n';
+    return kExitSuccess;
+}
+
+} // namespace
+
+int RunDeviceCommand(const std::vector<std::string>& args)
+{
+    CliInvocation invocation;
+    DeviceAction action;
+    try {
+        invocation = ParseInvocation(args);
+        if (invocation.help) {
+            PrintUsage(std::cout);
+            return kExitSuccess;
+        }
+        if (invocation.command.empty())
+            throw UsageError("no command given");
+        action = PrepareAction(invocation);
+    } catch (const UsageError& error) {
+        return UsageFailure(error.what());
+    }
+
+    TPortHandle port = INVALID_PORT_HANDLE;
+    if (Connect(invocation, port) != RESULT_SUCCESS) {
+        CloseComPort(port);
+        return kExitFailed;
+    }
+    const int status = RunAction(*FindDeviceCommand(invocation.command), action, port);
+    CloseComPort(port);
+    return status;
 }

@@ -45,6 +45,16 @@ inline constexpr std::string_view I2cSetClock = "if";
 inline constexpr std::string_view ErrorEcho = "?";
 } // namespace CommandWord
 
+// The device's error words, the payload of a reply whose echo is "?".
+namespace ErrorWord {
+inline constexpr std::string_view FifoFull = "fifo_full";
+inline constexpr std::string_view UnknownCmd = "unknown_cmd";
+inline constexpr std::string_view ParamError = "param_error";
+inline constexpr std::string_view I2cParamErr = "i2c_param_err";
+inline constexpr std::string_view I2cSclErr = "i2c_scl_err";
+inline constexpr std::string_view Running = "running";
+} // namespace ErrorWord
+
 // Circular move word by the three flags: s52..s59.
 constexpr std::string_view CircularWord(bool clockwise, bool endPointIncremental, bool ijIncremental)
 {

@@ -24,6 +24,8 @@ struct DeviceActs : DeviceStatus {
 };
 
 DeviceStatus DecodeStatusWord(std::uint32_t word);
+// The word rebuilt from its decoded fields (bits 15-23 read as 0).
+std::uint32_t EncodeStatusWord(const DeviceStatus& status);
 // Panel names: "STOPPED" ... "STOPPING"; empty for 8..15.
 std::string RunStateName(unsigned runState);
 // "V%u.%2.2u" of the high and low byte of the low 16 bits.

@@ -1,5 +1,5 @@
 // The serial port: open, configure, write a line, read one reply line.
-// Blocking I/O on a termios descriptor, one read call per byte.
+// Blocking calls with timeouts on a termios descriptor, one read call per byte.
 #pragma once
 
 #include "UnitErrorCode.h"
@@ -27,3 +27,5 @@ ResultCode SetComBaud(TPortHandle handle, std::uint32_t baud);
 ResultCode WriteComText(TPortHandle handle, std::string_view text);
 ResultCode WriteComLine(TPortHandle handle, std::string_view text);
 ResultCode ReadComLine(TPortHandle handle, std::string& text);
+// The read timeout set for the handle (the default for an unknown one).
+std::uint32_t ComReadTimeout(TPortHandle handle);

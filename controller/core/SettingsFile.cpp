@@ -11,6 +11,7 @@
 #include <system_error>
 
 struct SettingsFile::Impl {
+    Impl() { ini.SetSpaces(false); } // Key=Value, as the file has always been written
     CSimpleIniA ini{false, false, false};
 };
 

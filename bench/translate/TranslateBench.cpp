@@ -1,0 +1,162 @@
+// vx7_translate_bench: translation throughput of "vx7cli translate" against
+// gpx on the same generated job, run side by side, with peak memory.
+#include "JobGenerator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::uint64_t Lines = 1000000;
+    int Runs = 5;
+    std::string Vx7cli = VX7CLI_PATH;
+    std::string Gpx = "/usr/bin/gpx";
+};
+
+struct RunFigures {
+    double Wall = 0;
+    double Cpu = 0;
+    long PeakKb = 0;
+    bool Ok = false;
+};
+
+struct Best {
+    double Wall = 1e300;
+    double Cpu = 1e300;
+    long PeakKb = 0;
+    void Take(const RunFigures& run)
+    {
+        Wall = std::min(Wall, run.Wall);
+        Cpu = std::min(Cpu, run.Cpu);
+        PeakKb = std::max(PeakKb, run.PeakKb);
+    }
+};
+
+// Runs argv with stdout to outPath; wall time, child CPU time and peak RSS.
+RunFigures Run(const std::vector<std::string>& args, const std::string& outPath)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    RunFigures figures;
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return figures;
+    const auto end = std::chrono::steady_clock::now();
+    figures.Wall = std::chrono::duration<double>(end - start).count();
+    figures.Cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                  usage.ru_stime.tv_usec / 1e6;
+    figures.PeakKb = usage.ru_maxrss;
+    figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const std::string value = argv[++i];
+        if (arg == "--lines")
+            options.Lines = std::stoull(value);
+        else if (arg == "--runs")
+            options.Runs = std::max(1, std::stoi(value));
+        else if (arg == "--vx7cli")
+            options.Vx7cli = value;
+        else if (arg == "--gpx")
+            options.Gpx = value;
+        else
+            return false;
+    }
+    return true;
+}
+
+void PrintRow(const char* name, const Best& best, std::uint64_t lines)
+{
+    std::printf("%-18s %10.3f %14.0f %10.3f %14.0f %12.1f\n", name, best.Wall, lines / best.Wall, best.Cpu,
+                lines / best.Cpu, best.PeakKb / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::cerr << "usage: vx7_translate_bench [--lines N] [--runs R] [--vx7cli PATH] [--gpx PATH]\n";
+        return 2;
+    }
+    char dirTemplate[] = "/tmp/vx7-translate-bench-XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path dir = dirTemplate;
+    const std::string job = (dir / "job.gcode").string();
+    {
+        std::ofstream file(job, std::ios::binary);
+        WriteJob(file, options.Lines);
+    }
+    const std::string vx7Out = (dir / "job.vx7").string();
+    const std::string gpxOut = (dir / "job.x3g").string();
+    const std::vector<std::string> vx7Args = {options.Vx7cli, "translate", job};
+    const std::vector<std::string> gpxArgs = {options.Gpx, "-q", job, gpxOut};
+
+    Best vx7;
+    Best gpx;
+    for (int run = 0; run < options.Runs; ++run) {
+        // Alternate which goes first so neither always meets a warm cache.
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool vx7Turn = (run + turn) % 2 == 0;
+            const RunFigures figures = vx7Turn ? Run(vx7Args, vx7Out) : Run(gpxArgs, (dir / "gpx.log").string());
+            if (!figures.Ok) {
+                std::cerr << (vx7Turn ? "vx7cli translate" : "gpx") << " failed\n";
+                std::filesystem::remove_all(dir);
+                return 1;
+            }
+            (vx7Turn ? vx7 : gpx).Take(figures);
+        }
+    }
+    const auto jobBytes = std::filesystem::file_size(job);
+    const auto outBytes = std::filesystem::file_size(vx7Out);
+    std::printf("job: %llu lines, %.1f MB; best of %d runs each, alternating\n",
+                static_cast<unsigned long long>(options.Lines), jobBytes / 1048576.0, options.Runs);
+    std::printf("%-18s %10s %14s %10s %14s %12s\n", "", "wall s", "lines/s wall", "cpu s", "lines/s cpu",
+                "peak MB");
+    PrintRow("vx7cli translate", vx7, options.Lines);
+    PrintRow("gpx", gpx, options.Lines);
+    const double wallRatio = gpx.Wall / vx7.Wall;
+    const double cpuRatio = gpx.Cpu / vx7.Cpu;
+    const double memoryRatio = vx7.PeakKb * 1024.0 / static_cast<double>(outBytes);
+    std::printf("speed vs gpx: %.2fx (wall), %.2fx (cpu); target >= 2x: %s\n", wallRatio, cpuRatio,
+                std::min(wallRatio, cpuRatio) >= 2 ? "met" : "NOT met");
+    std::printf("vx7cli output %.1f MB, peak %.1f MB = %.2fx output; target < 3x: %s\n", outBytes / 1048576.0,
+                vx7.PeakKb / 1024.0, memoryRatio, memoryRatio < 3 ? "met" : "NOT met");
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,283 @@
+// Tfmmain: creation, the connection bar, the engine's start and end, the
+// enabling rules and closing the window.
+#include "UnitMain.h"
+
+#include "DeviceLock.h"
+#include "EngineBridge.h"
+#include "EngineThread.h"
+#include "LineListModel.h"
+#include "LineStore.h"
+#include "LocaleNumbers.h"
+#include "PortTable.h"
+#include "SettingsFile.h"
+#include "UnitVX7.h"
+#include "upathdll.h"
+#include "uVX7Converter.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <limits>
+#include <mutex>
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ResultText(ResultCode code)
+{
+    return Text(ResultCodeText(code));
+}
+
+} // namespace
+
+Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath))
+{
+    gcodeLines_ = std::make_unique<LineStore>();
+    vx7Lines_ = std::make_unique<JobListing>();
+    gcodeModel_ = new LineListModel<LineStore>(*gcodeLines_, this);
+    vx7Model_ = new LineListModel<JobListing>(*vx7Lines_, this);
+    bridge_ = std::make_unique<EngineBridge>(*this);
+    ChooseGCodeFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), QStringLiteral("all (*)"));
+    };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
+    BuildWindow();
+    ConnectHandlers();
+    FormCreate();
+}
+
+Tfmmain::~Tfmmain()
+{
+    ShutDownEngine();
+    ResultCode ignored = 0;
+    ClosePortLocked(ignored);
+}
+
+void Tfmmain::SetPanels(QDialog* i2cPanel, QDialog* vx7Panel)
+{
+    i2cPanel_ = i2cPanel;
+    vx7Panel_ = vx7Panel;
+}
+
+void Tfmmain::FormCreate()
+{
+    PortHandle = INVALID_PORT_HANDLE;
+    cb_baud->setCurrentIndex(12);
+    cb_step->setCurrentIndex(0);
+    cb_unit->setCurrentIndex(1);
+    unitTag_ = 1;
+    cb_vunit->setCurrentIndex(0);
+    velUnitTag_ = 0;
+    RunRequest = 0;
+    Converter = std::make_unique<TGCodeConverter>();
+    JobLines = std::make_unique<JobListing>();
+    LoadPortTable();
+    LoadSettings();
+    FillStepList(Converter->Param.LengthUnit() != 0, Converter->Param.UnitsPerStep());
+}
+
+void Tfmmain::LoadPortTable()
+{
+    SettingsFile file(settingsPath_);
+    file.Load();
+    SetComPortTable(file.Ports());
+}
+
+void Tfmmain::ConnectHandlers()
+{
+    connect(BtnComport, &QPushButton::clicked, this, [this] { BtnComportClick(); });
+    connect(btn_file, &QPushButton::clicked, this, [this] { btn_fileClick(); });
+    connect(btn_run, &QPushButton::clicked, this, [this] { btn_runClick(); });
+    connect(btn_stop, &QPushButton::clicked, this, [this] { btn_stopClick(); });
+    connect(btn_pause, &QPushButton::clicked, this, [this] { btn_pauseClick(); });
+    connect(btn_resume, &QPushButton::clicked, this, [this] { btn_resumeClick(); });
+    connect(btn_showpath, &QPushButton::clicked, this, [] { showpath(); });
+    connect(btn_hidepath, &QPushButton::clicked, this, [] { hidepath(); });
+    connect(btn_i2c, &QPushButton::clicked, this, [this] {
+        if (i2cPanel_ != nullptr)
+            i2cPanel_->exec();
+    });
+    connect(btn_vx7, &QPushButton::clicked, this, [this] {
+        if (vx7Panel_ != nullptr)
+            vx7Panel_->exec();
+    });
+    connect(btn_submit1, &QPushButton::clicked, this, [this] { btn_submit1Click(); });
+    connect(cb_unit, &QComboBox::activated, this, [this] { cb_unitChange(); });
+    connect(cb_vunit, &QComboBox::activated, this, [this] { cb_vunitChange(); });
+}
+
+void Tfmmain::SetStatusText(const QString& text)
+{
+    statusPanels_[0]->setText(text);
+    // The panel keeps its width; the whole text stays readable on hover.
+    statusPanels_[0]->setToolTip(text);
+}
+
+QString Tfmmain::StatusPanelText(int panel) const
+{
+    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+// Stops the engine and closes the port inside one DeviceLock section: an
+// exchange in progress finishes first, and the engine checks its stop mark
+// under the same lock, so it never writes to the closed descriptor.
+void Tfmmain::ClosePortLocked(ResultCode& result)
+{
+    std::lock_guard lock(DeviceLock);
+    StopEngine();
+    if (ComPortIsOpen(PortHandle))
+        result = CloseComPort(PortHandle);
+}
+
+void Tfmmain::BtnComportClick()
+{
+    const auto typedNumber = TryParseInteger(ed_comnr->text());
+    const bool numberFits = typedNumber && *typedNumber >= std::numeric_limits<int>::min() &&
+                            *typedNumber <= std::numeric_limits<int>::max();
+    const int number = numberFits ? static_cast<int>(*typedNumber) : 1;
+    const auto typedBaud = TryParseInteger(cb_baud->currentText());
+    const std::uint32_t baud = typedBaud && *typedBaud > 0 && *typedBaud <= std::numeric_limits<std::int32_t>::max()
+                                   ? static_cast<std::uint32_t>(*typedBaud)
+                                   : 115200;
+
+    if (ComPortIsOpen(PortHandle)) {
+        ResultCode result = 0;
+        ClosePortLocked(result);
+        SetStatusText(QStringLiteral("Close ComPort:..") + ResultText(result));
+    } else {
+        const ResultCode result = OpenComPort(PortHandle, number);
+        SetStatusText(QStringLiteral("Open ComPort:..") + ResultText(result));
+    }
+
+    if (!ComPortIsOpen(PortHandle)) {
+        StopEngine();
+        BtnComport->setText(QStringLiteral("COM?"));
+        return;
+    }
+    const auto giveUp = [this] {
+        BtnComport->setText(QStringLiteral("COM?"));
+        ResultCode ignored = 0;
+        ClosePortLocked(ignored);
+    };
+    BtnComport->setText(QStringLiteral("COM%1").arg(number));
+    ResultCode result = SetComBaud(PortHandle, baud);
+    if (result != RESULT_SUCCESS) {
+        lbbaud->setText(QStringLiteral("-----"));
+        SetStatusText(QStringLiteral("Set Baud:..") + ResultText(result));
+        giveUp();
+        return;
+    }
+    lbbaud->setText(QString::number(baud));
+    result = SetComTimeouts(PortHandle, ConnectTimeoutMs, ConnectTimeoutMs);
+    if (result != RESULT_SUCCESS) {
+        SetStatusText(QStringLiteral("Set TimeOuts:..") + ResultText(result));
+        giveUp();
+        return;
+    }
+    if (!StartEngine())
+        giveUp();
+}
+
+bool Tfmmain::StartEngine()
+{
+    if (Engine)
+        return false;
+    ResultCode result = HardStop(PortHandle);
+    if (result == RESULT_SUCCESS)
+        result = SetVmax(PortHandle, DeviceVmax, false);
+    if (result == RESULT_SUCCESS)
+        result = SetVmin(PortHandle, DeviceVmin, false);
+    if (result == RESULT_SUCCESS)
+        result = SetAccel(PortHandle, DeviceAccel, false);
+    if (result == RESULT_SUCCESS)
+        result = SetDecel(PortHandle, DeviceDecel, false);
+    if (result == RESULT_SUCCESS)
+        result = ResetFifo(PortHandle);
+    if (result != RESULT_SUCCESS) {
+        SetStatusText(QStringLiteral("Initialzing VX7 failed!"));
+        return false;
+    }
+    Engine = std::make_unique<TEngineThread>(*bridge_, PortHandle);
+    Engine->StopRequest = false;
+    Engine->RunMode = 0;
+    Engine->Start();
+    return true;
+}
+
+void Tfmmain::StopEngine()
+{
+    if (!Engine)
+        return;
+    Engine->StopRequest = true;
+    if (!Engine->Terminated())
+        Engine->Terminate();
+}
+
+void Tfmmain::EngineTerminated()
+{
+    if (!Engine)
+        return;
+    // The thread has posted this as its last act, so the join returns at
+    // once and nothing can touch the object after it is freed.
+    Engine->Join();
+    Engine.reset();
+    // Whatever ended the engine, a job starts again only from RUN.
+    RunRequest = 0;
+    UpdateRunButtons(0);
+    if (ComPortIsOpen(PortHandle))
+        BtnComportClick();
+    UpdateControls(false);
+}
+
+// Ends the engine and waits for it while still serving its synchronous
+// calls: waiting without serving them would deadlock.
+void Tfmmain::ShutDownEngine()
+{
+    if (!Engine)
+        return;
+    {
+        std::lock_guard lock(DeviceLock);
+        StopEngine();
+    }
+    while (Engine)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfmmain::UpdateControls(bool running)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
+             btn_submit1, cb_unit, lb_homing})
+        control->setEnabled(!running);
+}
+
+void Tfmmain::UpdateRunButtons(std::uint8_t mode)
+{
+    btn_run->setEnabled(mode == 0);
+    btn_stop->setEnabled(mode != 0);
+    btn_pause->setEnabled(mode == 1);
+    btn_resume->setEnabled(mode == 2);
+}
+
+void Tfmmain::closeEvent(QCloseEvent* event)
+{
+    ShutDownEngine();
+    ResultCode ignored = 0;
+    ClosePortLocked(ignored);
+    event->accept();
+}

@@ -1,0 +1,213 @@
+// Tfmmain: VX7_CNC's main window with the connection bar, the job listings,
+// the live status display, the jog pad and the settings tab.
+#pragma once
+
+#include "UnitComport.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class EngineBridge;
+class JobListing;
+class LineStore;
+class TEngineThread;
+class TGCodeConverter;
+class TUpDown;
+template <class Store>
+class LineListModel;
+
+class Tfmmain : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsPath: the settings file; the program passes the one beside it.
+    explicit Tfmmain(std::string settingsPath, QWidget* parent = nullptr);
+    ~Tfmmain() override;
+
+    // The two manual panels, created after the window (they share PortHandle).
+    void SetPanels(QDialog* i2cPanel, QDialog* vx7Panel);
+
+    // ---- objects owned by the window ----
+    TPortHandle PortHandle = INVALID_PORT_HANDLE;
+    std::unique_ptr<TGCodeConverter> Converter;
+    // Scratch list of TranslateJob.
+    std::unique_ptr<JobListing> JobLines;
+    std::unique_ptr<TEngineThread> Engine;
+    std::uint8_t RunRequest = 0;
+    // The speeds sent at connection, in steps/s and steps/s^2.
+    std::uint32_t DeviceVmax = 0;
+    std::uint32_t DeviceVmin = 0;
+    std::uint32_t DeviceAccel = 0;
+    std::uint32_t DeviceDecel = 0;
+
+    // ---- seams: tests replace the dialogs and the connection time-out ----
+    std::function<QString()> ChooseGCodeFile;
+    std::function<void(const QString&)> ShowMessage;
+    std::uint32_t ConnectTimeoutMs = 3000;
+
+    // ---- connection bar and engine ----
+    void SetStatusText(const QString& text);
+    QString StatusPanelText(int panel) const;
+    void BtnComportClick();
+    bool StartEngine();
+    void StopEngine();
+    void EngineTerminated();
+    void UpdateControls(bool running);
+    void UpdateRunButtons(std::uint8_t mode);
+
+    // ---- calls of the engine thread, run here while it waits ----
+    void FetchLine(TEngineThread& engine);
+    void UpdateRunControls(TEngineThread& engine);
+    void ShowStatus(TEngineThread& engine);
+
+    // ---- job ----
+    void btn_fileClick();
+    bool LoadGCodeFile(const QString& path);
+    bool TranslateJob();
+    void btn_runClick();
+    void btn_stopClick();
+    void btn_pauseClick();
+    void btn_resumeClick();
+    std::size_t GCodeLineCount() const;
+    std::size_t VX7LineCount() const;
+    std::string_view VX7LineText(std::size_t index) const;
+    std::uint32_t VX7LineTag(std::size_t index) const;
+    int SelectedGCodeLine() const;
+
+    // ---- settings tab ----
+    void LoadSettings();
+    bool SaveSettings();
+    void btn_submit1Click();
+    void cb_unitChange();
+    void cb_vunitChange();
+    void ConvertLengthUnit();
+    void ConvertVelocityUnit();
+    void FillStepList(bool inch, double unitsPerStep);
+    int UnitTag() const { return unitTag_; }
+    int VelUnitTag() const { return velUnitTag_; }
+    const std::string& SettingsPath() const { return settingsPath_; }
+
+    // ---- controls (objectName = member name) ----
+    QPushButton* BtnComport = nullptr;
+    QLineEdit* ed_comnr = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    QComboBox* cb_baud = nullptr;
+    QLabel* lbbaud = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+
+    QPushButton* btn_run = nullptr;
+    QPushButton* btn_stop = nullptr;
+    QPushButton* btn_pause = nullptr;
+    QPushButton* btn_resume = nullptr;
+    QPushButton* btn_i2c = nullptr;
+    QPushButton* btn_vx7 = nullptr;
+    QPushButton* btn_showpath = nullptr;
+    QPushButton* btn_hidepath = nullptr;
+
+    QPushButton* btn_file = nullptr;
+    QLabel* lb_cnum = nullptr;
+    QLabel* lb_cbufnum = nullptr;
+    QLabel* lb_numdiff = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    QListView* lb_gcode = nullptr;
+    QListView* lb_vx7code = nullptr;
+
+    QLabel* lb_cax = nullptr;
+    QLabel* lb_cay = nullptr;
+    QLabel* lb_caz = nullptr;
+    QLabel* lb_fax = nullptr;
+    QLabel* lb_fay = nullptr;
+    QLabel* lb_faz = nullptr;
+    QLabel* lb_cav = nullptr;
+    QLabel* lb_homing = nullptr;
+    QMenu* MenuHoming = nullptr;
+
+    QToolButton* btn_xplus = nullptr;
+    QToolButton* btn_xminus = nullptr;
+    QToolButton* btn_yplus = nullptr;
+    QToolButton* btn_yminus = nullptr;
+    QToolButton* btn_zplus = nullptr;
+    QToolButton* btn_zminus = nullptr;
+    QComboBox* cb_step = nullptr;
+
+    // Bit order of the status word: RX RY RZ RU LX LY LZ LU.
+    std::array<QCheckBox*, 8> SwitchBoxes{};
+    std::array<QCheckBox*, 8> FlagBoxes{};
+    QLabel* lb_runstate = nullptr;
+    QCheckBox* cb_fifoenabled = nullptr;
+    QCheckBox* cb_error = nullptr;
+    QCheckBox* cb_delay = nullptr;
+
+    QLineEdit* ed_unitperstep = nullptr;
+    QComboBox* cb_unit = nullptr;
+    QComboBox* cb_vunit = nullptr;
+    QLineEdit* ed_vminpervmax = nullptr;
+    QLineEdit* ed_acceltime = nullptr;
+    QLineEdit* ed_vmax_ul = nullptr;
+    QLineEdit* ed_vmin_ul = nullptr;
+    QLineEdit* ed_vmax_ll = nullptr;
+    QLineEdit* ed_vmin_ll = nullptr;
+    QLineEdit* ed_vmax = nullptr;
+    QLineEdit* ed_vmin = nullptr;
+    QLineEdit* ed_accel = nullptr;
+    QLineEdit* ed_decel = nullptr;
+    QPushButton* btn_submit1 = nullptr;
+
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildWindow();
+    QWidget* BuildConnectionBar();
+    QWidget* BuildCncTab();
+    QWidget* BuildRunBar();
+    QWidget* BuildListingArea();
+    QWidget* BuildPositionArea();
+    QWidget* BuildJogPad();
+    QWidget* BuildNotice();
+    QWidget* BuildStatusRow();
+    QWidget* BuildSettingsTab();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void LoadPortTable();
+    void ClosePortLocked(ResultCode& result);
+    void ShutDownEngine();
+    void ShowSnapshot(const TEngineThread& engine);
+    void GuardConversion(const std::function<void()>& handler);
+    void Submit();
+    void ShowSpeedsInSteps();
+    void ShowSpeedsInUnits();
+    void ClearListings();
+    void SelectGCodeLine(int index);
+
+    std::string settingsPath_;
+    int unitTag_ = 1;
+    int velUnitTag_ = 0;
+    std::unique_ptr<LineStore> gcodeLines_;
+    std::unique_ptr<JobListing> vx7Lines_;
+    LineListModel<LineStore>* gcodeModel_ = nullptr;
+    LineListModel<JobListing>* vx7Model_ = nullptr;
+    std::unique_ptr<EngineBridge> bridge_;
+    std::array<QLabel*, 5> statusPanels_{};
+    QDialog* i2cPanel_ = nullptr;
+    QDialog* vx7Panel_ = nullptr;
+};

@@ -1,0 +1,43 @@
+// The thirteen machine keys of vx7settings.ini: read with their defaults,
+// applied to the machine parameters, captured and written back.
+#pragma once
+
+#include "SettingsFile.h"
+#include "uGCodeParameter.h"
+
+#include <cstdint>
+
+// The default speeds sent to the device at connection.
+struct DeviceSpeeds {
+    std::uint32_t Vmax = 5000;
+    std::uint32_t Vmin = 2500;
+    std::uint32_t Accel = 10000;
+    std::uint32_t Decel = 10000;
+};
+
+struct MachineSettings {
+    static constexpr const char* Section = "Settings";
+
+    // Integers hold the bit pattern of the signed number in the file.
+    std::uint32_t LengthUnit = 1; // not 0: inch
+    double UnitsPerStep = 1.0;
+    std::uint32_t VelUnit = 0; // 0 steps/s, 1 units/min
+    std::uint32_t VminPercentOfVmax = 50;
+    std::uint32_t AccelDecelTime = 100;
+    std::uint32_t VmaxUL = 100000;
+    std::uint32_t VminUL = 100000;
+    std::uint32_t VmaxLL = 100;
+    std::uint32_t VminLL = 100;
+    DeviceSpeeds Device;
+
+    // A missing key or one that does not convert keeps its default.
+    // decimalSep is the locale's, used for "UnitsPerStep" only.
+    void Read(const SettingsFile& file, char decimalSep);
+    // Writes the thirteen keys in their fixed order and nothing else.
+    void Write(SettingsFile& file, char decimalSep) const;
+    // Length unit, units per step, the four speeds, then percentage, ramp
+    // time and limits, each through its write rule.
+    void ApplyTo(TGCodeParam& param) const;
+    // The values to save: the parameters' profile and the device speeds.
+    static MachineSettings Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device);
+};

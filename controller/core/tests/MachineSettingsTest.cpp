@@ -1,0 +1,166 @@
+// Machine settings: read defaults, the order they are applied in, and a
+// save that keeps everything else in the file.
+#include "MachineSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class MachineSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override { unlink(path_.c_str()); }
+    void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+    // The file's text with "key = value" written as "key=value".
+    std::string Read() const
+    {
+        std::ifstream file(path_, std::ios::binary);
+        std::stringstream stream;
+        stream << file.rdbuf();
+        std::string text = stream.str();
+        for (std::size_t at; (at = text.find(" = ")) != std::string::npos;)
+            text.replace(at, 3, "=");
+        return text;
+    }
+    MachineSettings Load(char sep)
+    {
+        SettingsFile file(path_);
+        EXPECT_TRUE(file.Load());
+        MachineSettings settings;
+        settings.Read(file, sep);
+        return settings;
+    }
+    // ctest runs tests in parallel processes: a name of their own.
+    std::string path_ = ::testing::TempDir() + "vx7_machine_settings_test_" + std::to_string(getpid()) + ".ini";
+};
+
+TEST_F(MachineSettingsTest, MissingFileGivesTheReadDefaults)
+{
+    const MachineSettings settings = Load('.');
+    TGCodeParam param;
+    settings.ApplyTo(param);
+    EXPECT_EQ(param.LengthUnit(), 1);
+    EXPECT_EQ(param.UnitsPerStep(), 1.0);
+    EXPECT_EQ(param.Vmax(), 5000u);
+    EXPECT_EQ(param.Vmin(), 2500u);
+    EXPECT_EQ(param.VminPercentOfVmax(), 50);
+    EXPECT_EQ(param.AccelDecelTime(), 100u);
+    EXPECT_EQ(param.Accel(), 25000u);
+    EXPECT_EQ(param.Decel(), 25000u);
+    EXPECT_EQ(param.VmaxUL(), 100000u);
+    EXPECT_EQ(param.VminUL(), 100000u);
+    EXPECT_EQ(param.VmaxLL(), 100u);
+    EXPECT_EQ(param.VminLL(), 100u);
+    EXPECT_EQ(settings.VelUnit, 0);
+    EXPECT_EQ(settings.Device.Vmax, 5000u);
+    EXPECT_EQ(settings.Device.Vmin, 2500u);
+    EXPECT_EQ(settings.Device.Accel, 10000u);
+    EXPECT_EQ(settings.Device.Decel, 10000u);
+}
+
+TEST_F(MachineSettingsTest, BadValuesKeepTheirDefaults)
+{
+    Write("[Settings]\nLengthUnit=mm\nUnitsPerStep=0.001\nVmax=12abc\nVmin=99999999999\nAccel=\n"
+          "Decel= 7 \nVminPercentOfVmax=300\nAccelDecelTime=-1\n");
+    const MachineSettings settings = Load(',');
+    EXPECT_EQ(settings.LengthUnit, 1);
+    EXPECT_EQ(settings.UnitsPerStep, 1.0); // "." under a "," locale
+    EXPECT_EQ(settings.Device.Vmax, 5000u);
+    EXPECT_EQ(settings.Device.Vmin, 2500u);
+    EXPECT_EQ(settings.Device.Accel, 10000u);
+    EXPECT_EQ(settings.Device.Decel, 7u); // the file class trims blanks
+    EXPECT_EQ(settings.VminPercentOfVmax, 300);
+    EXPECT_EQ(settings.AccelDecelTime, 4294967295u);
+    TGCodeParam param;
+    settings.ApplyTo(param);
+    EXPECT_EQ(param.VminPercentOfVmax(), 100);
+}
+
+TEST_F(MachineSettingsTest, AppliesInLoadOrder)
+{
+    // Device values are kept as read; the parameters go through the rules.
+    Write("[Settings]\nLengthUnit=0\nUnitsPerStep=0,001\nVmax=200000\nVmin=3000\nAccel=0\nDecel=5\n"
+          "VminPercentOfVmax=0\nAccelDecelTime=0\nVmaxUL=50000\nVminUL=0\nVmaxLL=0\nVminLL=0\n");
+    const MachineSettings settings = Load(',');
+    TGCodeParam param;
+    param.SetLengthUnit(true);
+    settings.ApplyTo(param);
+    EXPECT_EQ(param.LengthUnit(), 0);
+    EXPECT_EQ(param.UnitsPerStep(), 0.001);
+    EXPECT_EQ(settings.Device.Vmax, 200000u);
+    EXPECT_EQ(param.Vmax(), 50000u);
+    EXPECT_EQ(param.Vmin(), 3000u);
+    EXPECT_EQ(param.Accel(), 1u);
+    EXPECT_EQ(param.Decel(), 5u);
+    EXPECT_EQ(param.VminUL(), 50000u);
+    EXPECT_EQ(param.VmaxLL(), 1u);
+    EXPECT_EQ(param.VminLL(), 1u);
+}
+
+TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
+{
+    Write("; machine of the workshop\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[Settings]\n; tuned\nVmax=1\nExtra=keep\n");
+    TGCodeParam param;
+    param.SetUnitsPerStep(0.001);
+    param.SetLengthUnit(true);
+    param.SetVmaxUL(90000);
+    {
+        SettingsFile file(path_);
+        ASSERT_TRUE(file.Load());
+        MachineSettings::Capture(param, 1, DeviceSpeeds{6000, 3000, 9000, 8000}).Write(file, ',');
+        ASSERT_TRUE(file.Save());
+    }
+    const std::string text = Read();
+    EXPECT_NE(text.find("; machine of the workshop"), std::string::npos) << text;
+    EXPECT_NE(text.find("COM1=/dev/ttyUSB0"), std::string::npos) << text;
+    EXPECT_NE(text.find("; tuned"), std::string::npos) << text;
+    EXPECT_NE(text.find("Extra=keep"), std::string::npos) << text;
+    EXPECT_NE(text.find("UnitsPerStep=3,93700787401575E-5"), std::string::npos) << text;
+    const char* keys[] = {"LengthUnit=1",  "UnitsPerStep=", "VelUnit=1", "VminPercentOfVmax=40",
+                          "AccelDecelTime=500", "VmaxUL=90000", "VminUL=90000", "VmaxLL=1",
+                          "VminLL=1", "Vmax=6000", "Vmin=3000", "Accel=9000", "Decel=8000"};
+    const std::size_t section = text.find("[Settings]");
+    std::size_t at = section;
+    for (const char* key : keys) {
+        // Vmax was in the file already and keeps its place; the rest are
+        // appended in the table's order.
+        const bool kept = std::string(key) == "Vmax=6000";
+        const std::size_t found = text.find(std::string("\n") + key, kept ? section : at);
+        ASSERT_NE(found, std::string::npos) << key << " in\n" << text;
+        if (!kept)
+            at = found;
+    }
+
+    const MachineSettings back = Load(',');
+    TGCodeParam loaded;
+    back.ApplyTo(loaded);
+    EXPECT_EQ(loaded.LengthUnit(), 1);
+    EXPECT_NEAR(loaded.UnitsPerStep(), 0.001 / 25.4, 1e-18);
+    EXPECT_EQ(back.VelUnit, 1);
+    EXPECT_EQ(back.Device.Vmax, 6000u);
+    EXPECT_EQ(loaded.VmaxUL(), 90000u);
+}
+
+TEST_F(MachineSettingsTest, MillimetreRoundTrip)
+{
+    TGCodeParam param;
+    param.SetUnitsPerStep(0.0025);
+    {
+        SettingsFile file(path_);
+        ASSERT_TRUE(file.Load());
+        MachineSettings::Capture(param, 0, DeviceSpeeds{}).Write(file, '.');
+        ASSERT_TRUE(file.Save());
+    }
+    EXPECT_NE(Read().find("LengthUnit=0"), std::string::npos);
+    TGCodeParam loaded;
+    loaded.SetLengthUnit(true);
+    Load('.').ApplyTo(loaded);
+    EXPECT_EQ(loaded.LengthUnit(), 0);
+    EXPECT_EQ(loaded.UnitsPerStep(), 0.0025);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// "vx7cli translate" end to end: the program, real files, its streams and
+// exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class TranslateCommand : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const std::string& path : {input_, settings_, out_, err_})
+            unlink(path.c_str());
+    }
+
+    void WriteFile(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Millimetre, 0.001 mm per step, the converter's own speed defaults.
+    void WriteSettings(const std::string& unitsPerStep = "0.001")
+    {
+        WriteFile(settings_, "[Ports]\nCOM1=/dev/null\n[Settings]\nLengthUnit=0\nUnitsPerStep=" + unitsPerStep +
+                                 "\nVminPercentOfVmax=40\nAccelDecelTime=500\nVmaxLL=1\nVminLL=1\n");
+    }
+
+    Outcome Run(std::vector<std::string> args, const std::string& stdinPath = "/dev/null",
+                const char* locale = "C")
+    {
+        args.insert(args.begin(), {VX7CLI_PATH, "translate"});
+        const pid_t child = fork();
+        if (child == 0) {
+            const int in = open(stdinPath.c_str(), O_RDONLY);
+            const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+                _exit(126);
+            setenv("LC_ALL", locale, 1);
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out_), Slurp(err_)};
+    }
+
+    Outcome Translate(const std::string& gcode)
+    {
+        WriteFile(input_, gcode);
+        return Run({"--settings", settings_, input_});
+    }
+
+    // ctest runs tests in parallel processes: names of their own.
+    const std::string dir_ = ::testing::TempDir();
+    const std::string stem_ = dir_ + "vx7cli_translate_test_" + std::to_string(getpid());
+    const std::string input_ = stem_ + ".gcode";
+    const std::string settings_ = stem_ + ".ini";
+    const std::string out_ = stem_ + ".out";
+    const std::string err_ = stem_ + ".err";
+};
+
+TEST_F(TranslateCommand, FaultInAKnownLineWritesNothingToStdout)
+{
+    WriteSettings();
+    const Outcome outcome = Translate("G21 G90\nG1 X1\n(note)\nG1 X1 X2\nG1 X3\n");
+    EXPECT_EQ(outcome.Exit, 1);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err, "ERROR: ERR_PARAM_DUPLICATE (0x20030006) (Line #4)\n");
+}
+
+struct ExampleCase {
+    const char* GCode;
+    const char* Output;
+};
+
+class TranslateExamples : public TranslateCommand, public ::testing::WithParamInterface<ExampleCase> {};
+
+// The converter's documented examples, through the whole program.
+TEST_P(TranslateExamples, ReproduceTheDocumentedLines)
+{
+    WriteSettings();
+    const Outcome outcome = Translate(GetParam().GCode);
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, GetParam().Output);
+    EXPECT_EQ(outcome.Err, "");
+}
+
+const ExampleCase Examples[] = {
+    {"G21\nG90\nG17\n(c)\n\n; x\nG1\nG1 X10 Y-2.5\nG91\nG1 X10 Y-2.5\n",
+     "7\ts51:N7X10000Y-2500\n9\ts50:N9X10000Y-2500\n"},
+    {"G17 G90 G91.1\nG1\n\nG2 X10 Y0 I5 J0\n", "3\ts52:N3X10000Y0I5000J0\n"},
+    {"F600\n", "0\ts5:10000\n0\ts6:4000\n0\ts7:12000\n0\ts8:12000\n"},
+    {"G4 P0.5\r\nG4 P30\r\n", "0\ts40:500000\n1\ts40:20000000\n"},
+    {"F600 G4 P1 G1 X1", "0\ts5:10000\n0\ts6:4000\n0\ts7:12000\n0\ts8:12000\n0\ts40:1000000\n0\ts51:N0X1000\n"},
+    {"G1 G1 X1\rY2\r", "0\ts51:N0X1000\n1\ts51:N1Y2000\n"},
+    {"G18 G90 G91.1 G3 X1 Z2 I3 K4\n", "0\ts53:N0X1000Z2000I3000J4000\n"},
+    {"M3 S1000\nG1\nG54 X1\n", "2\ts51:N2X1000\n"},
+    {"N100 G1 X1\n", "0\ts51:N0X1000\n"},
+    {"G20\nG1 X1\nG20\nX2\n", "1\ts51:N1X25400\n3\ts51:N3X50800\n"},
+    {"(only)\n\n; comments\n%\n", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Examples, TranslateExamples, ::testing::ValuesIn(Examples));
+
+struct FaultCase {
+    const char* GCode;
+    const char* Err;
+};
+
+class TranslateFaults : public TranslateCommand, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(TranslateFaults, ReportTheFirstFaultyLine)
+{
+    WriteSettings();
+    const Outcome outcome = Translate(GetParam().GCode);
+    EXPECT_EQ(outcome.Exit, 1);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err, GetParam().Err);
+}
+
+const FaultCase Faults[] = {
+    {"G4\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #1)\n"},
+    {"G1 X1\nG0 G1 X1\n", "ERROR: ERR_MULTI_GCODE (0x20030007) (Line #2)\n"},
+    {"G17\nG2 X1 Y1 I1\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #2)\n"},
+    {"X1\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #1)\n"},
+    {"G4 P-2\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
+    {"G1 X99999999999\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
+    {"\n\nG1 X(open\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #3)\n"},
+    {"G1 Xnan\n", "ERROR: ERR_GCODE_NO_VALUE (0x20030005) (Line #1)\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, TranslateFaults, ::testing::ValuesIn(Faults));
+
+TEST_F(TranslateCommand, WithoutSettingsTheConverterDefaultsApply)
+{
+    WriteFile(input_, "G1 X10.5 F60\n");
+    const Outcome outcome = Run({input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    // One step per millimetre; 10.5 rounds to the even 10.
+    EXPECT_EQ(outcome.Out, "0\ts5:1\n0\ts6:1\n0\ts7:1\n0\ts8:1\n0\ts51:N0X10\n");
+}
+
+TEST_F(TranslateCommand, ReadsStandardInput)
+{
+    WriteSettings();
+    WriteFile(input_, "G0 X1\nG0 Y1");
+    const Outcome dash = Run({"--settings", settings_, "-"}, input_);
+    const Outcome none = Run({"--settings", settings_}, input_);
+    EXPECT_EQ(dash.Out, "0\ts51:N0X1000\n1\ts51:N1Y1000\n");
+    EXPECT_EQ(none.Out, dash.Out);
+}
+
+TEST_F(TranslateCommand, SettingsFloatUsesTheLocaleSeparator)
+{
+    WriteSettings("0,001");
+    WriteFile(input_, "G0 X1.5\n");
+    const Outcome outcome = Run({"--settings", settings_, input_}, "/dev/null", "de_DE.UTF-8");
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "0\ts51:N0X1500\n");
+}
+
+TEST_F(TranslateCommand, BadUsageAndUnreadableFiles)
+{
+    EXPECT_EQ(Run({"--settings"}).Exit, 2);
+    EXPECT_EQ(Run({"a", "b"}).Exit, 2);
+    EXPECT_EQ(Run({"--verbose"}).Exit, 2);
+    const Outcome missing = Run({dir_ + "no_such_job.gcode"});
+    EXPECT_EQ(missing.Exit, 1);
+    EXPECT_NE(missing.Err.find("no_such_job.gcode"), std::string::npos) << missing.Err;
+    WriteFile(input_, "G0 X1\n");
+    const Outcome noSettings = Run({"--settings", dir_ + "no_such.ini", input_});
+    EXPECT_EQ(noSettings.Exit, 1);
+    EXPECT_EQ(noSettings.Out, "");
+    EXPECT_NE(noSettings.Err.find("no_such.ini"), std::string::npos) << noSettings.Err;
+    const Outcome directory = Run({dir_});
+    EXPECT_EQ(directory.Exit, 1);
+    EXPECT_NE(directory.Err.find("ERROR: Cannot read"), std::string::npos) << directory.Err;
+}
+
+TEST_F(TranslateCommand, BinaryInputEndsWithAClearFault)
+{
+    WriteSettings();
+    std::string bytes;
+    for (unsigned i = 0; i < 100000; ++i)
+        bytes += static_cast<char>((i * 2654435761u) >> 24);
+    const Outcome outcome = Translate(bytes);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Exit, 1);
+    EXPECT_EQ(outcome.Err.rfind("ERROR: ERR_", 0), 0u) << outcome.Err;
+}
+
+} // namespace

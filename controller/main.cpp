@@ -1,0 +1,23 @@
+// VX7_CNC: creates the main window and the two manual panels, then runs the
+// message loop until the main window closes.
+#include "SettingsFile.h"
+#include "UnitI2C.h"
+#include "UnitCmds.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    Tfmmain fmmain(SettingsPathBesideProgram());
+    fmmain.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fmmain.size(),
+                                           QApplication::primaryScreen()->availableGeometry()));
+    TfmI2C fmI2C(&fmmain, fmmain.PortHandle);
+    TfmVX7 fmVX7(&fmmain, fmmain.PortHandle);
+    fmmain.SetPanels(&fmI2C, &fmVX7);
+    fmmain.show();
+    return QApplication::exec();
+}

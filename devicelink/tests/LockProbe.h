@@ -1,0 +1,4 @@
+// Whether another thread could take DeviceLock right now.
+#pragma once
+
+bool DeviceLockIsFreeForOtherThreads();

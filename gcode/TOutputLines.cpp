@@ -1,0 +1,41 @@
+// Device lines built in place, numbers written without allocating.
+#include "TOutputLines.h"
+
+#include <charconv>
+#include <cstring>
+
+void TOutputLines::Begin(std::uint32_t tag)
+{
+    Current().Length = 0;
+    Current().Tag = tag;
+}
+
+void TOutputLines::Put(std::string_view text)
+{
+    // Pieces are a few characters: a loop beats a call to memcpy.
+    Entry& line = Current();
+    for (const char c : text)
+        line.Text[line.Length++] = c;
+}
+
+void TOutputLines::Put(char c)
+{
+    Entry& line = Current();
+    line.Text[line.Length++] = c;
+}
+
+void TOutputLines::PutUnsigned(std::uint64_t n)
+{
+    Entry& line = Current();
+    char* first = line.Text.data() + line.Length;
+    const auto [end, ec] = std::to_chars(first, line.Text.data() + line.Text.size(), n);
+    line.Length = static_cast<std::uint8_t>(end - line.Text.data());
+}
+
+void TOutputLines::PutSigned(std::int64_t n)
+{
+    Entry& line = Current();
+    char* first = line.Text.data() + line.Length;
+    const auto [end, ec] = std::to_chars(first, line.Text.data() + line.Text.size(), n);
+    line.Length = static_cast<std::uint8_t>(end - line.Text.data());
+}

@@ -1,0 +1,313 @@
+// The converter: every device line form, modal state carried between lines
+// and jobs, unit switching, fixture offsets, arcs, feeds and its faults.
+#include "uVX7Converter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One G-code line given to the converter and what must come out: the
+// result and the device lines joined by blanks.
+struct Step {
+    const char* Line;
+    ResultCode Result;
+    const char* Output;
+};
+
+struct Scenario {
+    const char* Name;
+    std::vector<Step> Steps;
+};
+
+class ConverterFixture {
+protected:
+    ConverterFixture()
+    {
+        converter_.Line.DecimalSep = '.';
+        converter_.Param.SetUnitsPerStep(0.001);
+    }
+
+    // Output of the last conversion; every line must carry the index.
+    std::string Joined(std::uint32_t index) const
+    {
+        std::string text;
+        for (std::size_t i = 0; i < converter_.Output.Count(); ++i) {
+            EXPECT_EQ(converter_.Output.Tag(i), index);
+            text += (i ? " " : "") + std::string(converter_.Output.Line(i));
+        }
+        return text;
+    }
+
+    void RunLines(const std::vector<Step>& steps)
+    {
+        for (std::uint32_t i = 0; i < steps.size(); ++i) {
+            const ResultCode result = converter_.ConvertLine(steps[i].Line, i);
+            EXPECT_EQ(result, steps[i].Result) << "line " << i << " '" << steps[i].Line << "' gave "
+                                               << ResultCodeText(result);
+            if (result == RESULT_SUCCESS) {
+                EXPECT_EQ(Joined(i), steps[i].Output) << "line " << i << " '" << steps[i].Line << "'";
+            }
+        }
+    }
+
+    TGCodeConverter converter_;
+};
+
+class ConverterScenarios : public ConverterFixture, public ::testing::TestWithParam<Scenario> {};
+class Converter : public ConverterFixture, public ::testing::Test {};
+
+TEST_P(ConverterScenarios, Produce)
+{
+    RunLines(GetParam().Steps);
+}
+
+// The numbered examples of the converter's description, UnitsPerStep
+// 0.001 mm and fixture origin 0 throughout.
+const Scenario Examples[] = {
+    {"ModalCodesAloneChangeStateOnly",
+     {{"G90", 0, ""}, {"G21", 0, ""}, {"G17", 0, ""}, {"G91", 0, ""}, {"G1 X1", 0, "s50:N4X1000"}}},
+    {"FeedAlone", {{"F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"}}},
+    {"Dwell",
+     {{"G4 P0.5", 0, "s40:500000"}, {"G4 P30", 0, "s40:20000000"}, {"G4", ERR_MISSING_PARAM, ""},
+      {"G04 P0.25", 0, "s40:250000"}}},
+    {"LinesComeInSendingOrder",
+     {{"F600 G4 P1 G1 X1", 0, "s5:10000 s6:4000 s7:12000 s8:12000 s40:1000000 s51:N0X1000"}}},
+    {"GroupConflicts",
+     {{"G0 G1 X1", ERR_MULTI_GCODE, ""},
+      {"G20 G21", ERR_MULTI_GCODE, ""},
+      {"G90 G91", ERR_MULTI_GCODE, ""},
+      {"G17 G18 X1", ERR_MULTI_GCODE, ""},
+      {"G90.1 G91.1", ERR_MULTI_GCODE, ""},
+      // 'G20 G21' switched to inch before it failed.
+      {"G1 G1 X1", 0, "s51:N5X25400"}}},
+    {"WordsCarryOverOnlyWhenGiven", {{"G1 X1", 0, "s51:N0X1000"}, {"Y2", 0, "s51:N1Y2000"}}},
+    {"LinearAbsoluteAndRelative",
+     {{"G90", 0, ""}, {"G1 X10 Y-2.5", 0, "s51:N1X10000Y-2500"}, {"G91", 0, ""},
+      {"G1 X10 Y-2.5", 0, "s50:N3X10000Y-2500"}, {"G0 X1 Y2 Z3", 0, "s50:N4X1000Y2000Z3000"}}},
+    {"ArcNeedsEndPointAndCentre",
+     {{"G17", 0, ""}, {"G2 X1 Y1 I1", ERR_MISSING_PARAM, ""}, {"G2 X1 Y1 R1", ERR_MISSING_PARAM, ""}}},
+    {"ArcInXZ", {{"G18 G90 G91.1", 0, ""}, {"G3 X1 Z2 I3 K4", 0, "s53:N1X1000Z2000I3000J4000"}}},
+    {"ArcExample", {{"G17 G90 G91.1", 0, ""}, {"G1", 0, ""}, {"", ERR_LINE_EMPTY, ""},
+                    {"G2 X10 Y0 I5 J0", 0, "s52:N3X10000Y0I5000J0"}}},
+    {"IgnoredCodesAndWords",
+     {{"G1", 0, ""}, {"M3 S1000", 0, ""}, {"G54 X1", 0, "s51:N2X1000"}, {"T1 M6 D2 H3 L4 Q5 R6 O7", 0, ""}}},
+    {"NumberOfMoveIsTheLineIndex", {{"N100 G1 X1", 0, "s51:N0X1000"}}},
+    // E is no word letter: X1e5 is X1 and an ignored E5.
+    {"ForeignExponentIsIgnored", {{"G1 X1e5", 0, "s51:N0X1000"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Examples, ConverterScenarios, ::testing::ValuesIn(Examples),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The mends: dwell is G4 (40), a motion mode without a device form and a
+// negative dwell are refused, numbers beyond the device's 32 bits too.
+const Scenario Mends[] = {
+    {"CamPreambleWithG40", {{"G17 G21 G40 G49 G80 G90", 0, ""}, {"G0 X1", 0, "s51:N1X1000"}}},
+    {"MoveBeforeAnyMotionCode", {{"X10", ERR_GCODE_NOT_SUPPORTED, ""}}},
+    {"MoveUnderCannedCycle", {{"G1 X1", 0, "s51:N0X1000"}, {"G81 X1", ERR_GCODE_NOT_SUPPORTED, ""},
+                              {"G89 Y1", ERR_GCODE_NOT_SUPPORTED, ""}, {"G38.2 Z-1", ERR_GCODE_NOT_SUPPORTED, ""},
+                              {"G80", 0, ""}, {"Z1", ERR_GCODE_NOT_SUPPORTED, ""}, {"F600", 0,
+                              "s5:10000 s6:4000 s7:12000 s8:12000"}}},
+    {"NegativeDwell", {{"G4 P-1", ERR_BAD_NUMBER, ""}, {"G4 P-0", 0, "s40:0"}}},
+    {"StepsBeyond32Bits",
+     {{"G1 X2147483.647", 0, "s51:N0X2147483647"},
+      {"G1 X2147483.648", ERR_BAD_NUMBER, ""},
+      {"G1 X-2147483.648", 0, "s51:N2X-2147483648"},
+      {"G1 Y3000000", ERR_BAD_NUMBER, ""},
+      {"G2 X0 Y0 I9999999 J0", ERR_BAD_NUMBER, ""}}},
+    {"NotNumbers", {{"G1 X-", ERR_BAD_NUMBER, ""}, {"G1 Y+", ERR_BAD_NUMBER, ""}, {"F-", ERR_BAD_NUMBER, ""},
+                    {"G4 P.", 0, "s40:0"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Mends, ConverterScenarios, ::testing::ValuesIn(Mends),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// All eight arc words, with a fixture origin of X 1, Y 2, Z 3 mm so that
+// the offsets show where they belong.
+struct ArcCase {
+    const char* Modes;
+    const char* Arc;
+    const char* Line;
+};
+
+class ArcWords : public ConverterFixture, public ::testing::TestWithParam<ArcCase> {};
+
+TEST_P(ArcWords, PickWordAndOffsets)
+{
+    converter_.Param.SetFixtureXSteps(1000);
+    converter_.Param.SetFixtureYSteps(2000);
+    converter_.Param.SetFixtureZSteps(3000);
+    ASSERT_EQ(converter_.ConvertLine(GetParam().Modes, 4), RESULT_SUCCESS);
+    ASSERT_EQ(converter_.ConvertLine(GetParam().Arc, 5), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(5), GetParam().Line);
+}
+
+const ArcCase ArcCases[] = {
+    {"G17 G90 G90.1", "G2 X10 Y20 I3 J4", "s54:N5X11000Y22000I4000J6000"},
+    {"G17 G90 G91.1", "G2 X10 Y20 I3 J4", "s52:N5X11000Y22000I3000J4000"},
+    {"G17 G91 G90.1", "G2 X10 Y20 I3 J4", "s58:N5X10000Y20000I4000J6000"},
+    {"G17 G91 G91.1", "G2 X10 Y20 I3 J4", "s56:N5X10000Y20000I3000J4000"},
+    {"G17 G90 G90.1", "G3 X10 Y20 I3 J4", "s55:N5X11000Y22000I4000J6000"},
+    {"G17 G90 G91.1", "G3 X10 Y20 I3 J4", "s53:N5X11000Y22000I3000J4000"},
+    {"G17 G91 G90.1", "G3 X10 Y20 I3 J4", "s59:N5X10000Y20000I4000J6000"},
+    {"G17 G91 G91.1", "G3 X10 Y20 I3 J4", "s57:N5X10000Y20000I3000J4000"},
+    // Planes: the axis word outside the plane is dropped.
+    {"G17 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5X11000Y22000I4000J6000"},
+    {"G18 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5X11000Z33000I4000J8000"},
+    {"G19 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5Y22000Z33000I6000J8000"},
+    {"G18 G91 G91.1", "G3 X-1 Z-2 I-3 K-4", "s57:N5X-1000Z-2000I-3000J-4000"},
+    {"G19 G90 G91.1", "G3 Y1 Z2 J3 K4", "s53:N5Y3000Z5000I3000J4000"},
+};
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcWords, ::testing::ValuesIn(ArcCases));
+
+TEST_F(Converter, ArcWordsRequiredByPlane)
+{
+    RunLines({{"G18 G2 X1 Z1 I1 J1", ERR_MISSING_PARAM, ""},
+         {"G19 G2 Y1 Z1 I1 K1", ERR_MISSING_PARAM, ""},
+         {"G19 G2 X1 Z1 J1 K1", ERR_MISSING_PARAM, ""},
+         {"G19 G2 Y1 Z1 J1 K1", 0, "s52:N3Y1000Z1000I1000J1000"}});
+}
+
+TEST_F(Converter, FixtureOffsetOnlyInAbsoluteMode)
+{
+    converter_.Param.SetFixtureXSteps(5000);
+    RunLines({{"G90 G1 X1", 0, "s51:N0X6000"}, {"G91 X1", 0, "s50:N1X1000"}});
+    converter_.Param.SetFixtureIndex(2);
+    RunLines({{"G90 X1", 0, "s51:N0X1000"}});
+}
+
+TEST_F(Converter, FixtureOriginAndWordRoundSeparately)
+{
+    converter_.Param.SetUnitsPerStep(1);
+    converter_.Param.SetFixtureXSteps(0);
+    converter_.Param.SetUnitsPerStep(2);
+    converter_.Param.SetFixtureXSteps(1); // 2 units: 1 step
+    converter_.Param.SetUnitsPerStep(4);  // origin 2 units = 0.5 step -> 0
+    RunLines({{"G90 G1 X2", 0, "s51:N0X0"}, {"X6", 0, "s51:N1X2"}});
+}
+
+TEST_F(Converter, FixtureSumBeyond32BitsIsRefused)
+{
+    converter_.Param.SetFixtureXSteps(2147483000);
+    RunLines({{"G90 G1 X0.647", 0, "s51:N0X2147483647"}, {"X0.648", ERR_BAD_NUMBER, ""}, {"G91 X0.648", 0,
+         "s50:N2X648"}});
+}
+
+TEST_F(Converter, UnitSwitchingConvertsTheStepAndTheFeed)
+{
+    // G20 comes before the words: F60 is 60 inch/min.
+    RunLines({{"G20 F60", 0, "s5:25400 s6:10160 s7:30480 s8:30480"},
+         {"G20", 0, ""},
+         {"G1 X1", 0, "s51:N2X25400"},
+         {"G21 G1 X1", 0, "s51:N3X1000"}});
+    EXPECT_EQ(converter_.Param.LengthUnit(), 0);
+}
+
+TEST_F(Converter, FeedFollowsTheDerivationSettings)
+{
+    converter_.Param.SetVmin(1000);
+    RunLines({{"F600", 0, "s5:10000 s6:1000 s7:18000 s8:18000"}});
+    converter_.Param.SetAccel(5000);
+    converter_.Param.SetDecel(7000);
+    RunLines({{"F1200", 0, "s5:20000 s6:1000 s7:5000 s8:7000"}});
+    converter_.Param.SetVminPercentOfVmax(50);
+    converter_.Param.SetAccelDecelTime(1000);
+    RunLines({{"F60.06", 0, "s5:1001 s6:500 s7:501 s8:501"}});
+    RunLines({{"F-600", 0, "s5:100000 s6:50000 s7:50000 s8:50000"}});
+    RunLines({{"F0", 0, "s5:1 s6:1 s7:1 s8:1"}});
+}
+
+TEST_F(Converter, StateBeforeAFaultStays)
+{
+    RunLines({{"G20 G21", ERR_MULTI_GCODE, ""}});
+    EXPECT_EQ(converter_.Param.LengthUnit(), 1);
+    // Words are read before the modal groups: G91 is not reached.
+    RunLines({{"G91 X-", ERR_BAD_NUMBER, ""}});
+    EXPECT_EQ(converter_.Param.DistanceMode, 900);
+    // The plane is taken before the motion group fails.
+    RunLines({{"G18 G0 G1 X1", ERR_MULTI_GCODE, ""}});
+    EXPECT_EQ(converter_.Param.Plane, 180);
+    EXPECT_EQ(converter_.Param.MotionMode, 0);
+    // Of two motion codes the one first in the group's table is taken.
+    RunLines({{"G3 G1 G2 X1", ERR_MULTI_GCODE, ""}});
+    EXPECT_EQ(converter_.Param.MotionMode, 10);
+    // The F before a failing dwell is in force.
+    RunLines({{"G21", 0, ""}, {"F600 G4", ERR_MISSING_PARAM, ""}});
+    EXPECT_EQ(converter_.Param.Vmax(), 10000u);
+}
+
+TEST_F(Converter, ModalStateCarriesIntoTheNextJob)
+{
+    RunLines({{"G91 G2 X1 Y1 I1 J1", 0, "s56:N0X1000Y1000I1000J1000"},
+              {"F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"}});
+    // A second job: indices start again, the arc mode and feed remain.
+    RunLines({{"X2 Y2 I2 J2", 0, "s56:N0X2000Y2000I2000J2000"}});
+    EXPECT_EQ(converter_.Param.Vmax(), 10000u);
+}
+
+TEST_F(Converter, ParseFaultsPassThroughAndLeaveOutputAlone)
+{
+    ASSERT_EQ(converter_.ConvertLine("G1 X1", 0), RESULT_SUCCESS);
+    EXPECT_EQ(converter_.ConvertLine("(open", 1), ERR_BAD_FORMAT);
+    EXPECT_EQ(converter_.ConvertLine("%", 2), ERR_GCODELIST_EMPTY);
+    EXPECT_EQ(converter_.ConvertLine("  ", 3), ERR_LINE_EMPTY);
+    EXPECT_EQ(Joined(0), "s51:N0X1000");
+}
+
+TEST_F(Converter, FourHundredDigitNumbers)
+{
+    const std::string digits(400, '9');
+    EXPECT_EQ(converter_.ConvertLine("G1 X" + digits, 0), ERR_BAD_NUMBER);
+    EXPECT_EQ(converter_.ConvertLine("F" + digits, 1), ERR_BAD_NUMBER);
+    // A G code that is no 32-bit integer belongs to no group.
+    EXPECT_EQ(converter_.ConvertLine("G" + digits, 2), RESULT_SUCCESS);
+    EXPECT_EQ(converter_.Output.Count(), 0u);
+    // Finite but far too fast: limited like any value that is too large.
+    ASSERT_EQ(converter_.ConvertLine("F" + std::string(300, '9'), 3), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(3), "s5:100000 s6:40000 s7:100000 s8:100000");
+    EXPECT_EQ(converter_.ConvertLine("G1 X0." + std::string(400, '0') + "1", 4), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(4), "s51:N4X0");
+}
+
+TEST_F(Converter, ConvertParsedRefusesMissingOrEmptyLines)
+{
+    EXPECT_EQ(converter_.ConvertParsed(nullptr, 0), ERR_NIL_GCODELINE_OBJECT);
+    TGCodeLine empty;
+    EXPECT_EQ(converter_.ConvertParsed(&empty, 0), ERR_GCODELINE_OBJECT_EMPTY);
+}
+
+TEST_F(Converter, ConvertParsedConsumesWhatItUses)
+{
+    TGCodeLine line;
+    bool hasWords = false;
+    ASSERT_EQ(line.Parse("G17 G1 G1 G40 M3 X1 S5", hasWords), RESULT_SUCCESS);
+    ASSERT_EQ(converter_.ConvertParsed(&line, 9), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(9), "s51:N9X1000");
+    // The repeated G1 and the codes outside the groups stay behind.
+    ASSERT_EQ(line.GCodes.Count(), 2u);
+    EXPECT_EQ(line.GCodes[0].Number, 10);
+    EXPECT_EQ(line.GCodes[1].Number, 400);
+    EXPECT_EQ(line.MCodes.Count(), 1u);
+    EXPECT_EQ(line.Params.Count(), 0u);
+}
+
+TEST_F(Converter, LargestLineIndexAndFields)
+{
+    ASSERT_EQ(converter_.ConvertLine("G91 G3 X-2147483.648 Y-2147483.648 I-2147483.648 J-2147483.648", 4294967295u),
+              RESULT_SUCCESS);
+    EXPECT_EQ(Joined(4294967295u), "s57:N4294967295X-2147483648Y-2147483648I-2147483648J-2147483648");
+}
+
+TEST_F(Converter, ConversionsPassToTheParameters)
+{
+    EXPECT_EQ(converter_.UnitsToSteps(1.5), 1500);
+    EXPECT_DOUBLE_EQ(converter_.StepsToUnits(1500), 1.5);
+    EXPECT_DOUBLE_EQ(converter_.VelStepsToUnits(10000), 600);
+    EXPECT_DOUBLE_EQ(converter_.InchToMm(2), 50.8);
+    EXPECT_DOUBLE_EQ(converter_.MmToInch(50.8), 2);
+    EXPECT_EQ(converter_.VelUnitsToStepsWith(600, 0.001), 10000u);
+    EXPECT_EQ(converter_.AccUnitsToStepsWith(3600, 0.001), 1000u);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// Machine parameters: unit conversions and the write rules that keep the
+// velocity profile consistent.
+#include "uGCodeParameter.h"
+
+#include "Rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr long double InchPerMm = 0.0393700787401574803L;
+constexpr long double MmPerInch = 25.4L;
+constexpr long double SecondsPerMinute = 60.0L;
+
+// The upper limit first, then the lower one, as the write rules say.
+std::uint32_t Limit(std::uint32_t v, std::uint32_t upper, std::uint32_t lower)
+{
+    return std::max(std::min(v, upper), lower);
+}
+
+std::uint32_t ClampAccel(std::uint32_t a)
+{
+    return Limit(a, TGCodeParam::AccelCeiling, 1);
+}
+
+} // namespace
+
+TGCodeParam::TGCodeParam()
+{
+    SetVmax(1000);
+}
+
+double TGCodeParam::InchToMm(double x)
+{
+    return static_cast<double>(x * MmPerInch);
+}
+
+double TGCodeParam::MmToInch(double x)
+{
+    return static_cast<double>(x * InchPerMm);
+}
+
+double TGCodeParam::StepsToUnits(std::int32_t n) const
+{
+    return static_cast<double>(n * static_cast<long double>(unitsPerStep_));
+}
+
+double TGCodeParam::VelStepsToUnits(std::uint32_t n) const
+{
+    return VelStepsToUnitsWith(n, unitsPerStep_);
+}
+
+std::uint32_t TGCodeParam::VelUnitsToSteps(double x) const
+{
+    return VelUnitsToStepsWith(x, unitsPerStep_);
+}
+
+double TGCodeParam::AccStepsToUnits(std::uint32_t n) const
+{
+    return AccStepsToUnitsWith(n, unitsPerStep_);
+}
+
+std::uint32_t TGCodeParam::AccUnitsToSteps(double x) const
+{
+    return AccUnitsToStepsWith(x, unitsPerStep_);
+}
+
+double TGCodeParam::VelStepsToUnitsWith(std::uint32_t n, double unitsPerStep)
+{
+    return static_cast<double>(n * static_cast<long double>(unitsPerStep) * SecondsPerMinute);
+}
+
+std::uint32_t TGCodeParam::VelUnitsToStepsWith(double x, double unitsPerStep)
+{
+    return RoundToUInt32Bits(x / (static_cast<long double>(unitsPerStep) * SecondsPerMinute));
+}
+
+double TGCodeParam::AccStepsToUnitsWith(std::uint32_t n, double unitsPerStep)
+{
+    return static_cast<double>(n * static_cast<long double>(unitsPerStep) * SecondsPerMinute * SecondsPerMinute);
+}
+
+std::uint32_t TGCodeParam::AccUnitsToStepsWith(double x, double unitsPerStep)
+{
+    return RoundToUInt32Bits(x / (static_cast<long double>(unitsPerStep) * SecondsPerMinute * SecondsPerMinute));
+}
+
+std::int64_t TGCodeParam::DwellToMicroseconds(double p)
+{
+    const long double micro = RoundHalfEven(static_cast<long double>(std::min(p, 20.0)) * 1000000.0L);
+    if (!(micro >= -9.2e18L))
+        return INT64_MIN;
+    return static_cast<std::int64_t>(ExactToDouble(micro));
+}
+
+void TGCodeParam::SetLengthUnit(bool inch)
+{
+    const std::uint8_t unit = inch ? 1 : 0;
+    if (unit == lengthUnit_)
+        return;
+    lengthUnit_ = unit;
+    unitsPerStep_ = inch ? MmToInch(unitsPerStep_) : InchToMm(unitsPerStep_);
+}
+
+void TGCodeParam::SetFixtureIndex(std::uint8_t index)
+{
+    fixtureIndex_ = std::min<std::uint8_t>(index, 9);
+}
+
+void TGCodeParam::SetVmax(std::uint32_t v)
+{
+    vmax_ = Limit(v, vmaxUL_, vmaxLL_);
+    SetVminPercentOfVmax(vminPercentOfVmax_);
+}
+
+void TGCodeParam::SetVmin(std::uint32_t v)
+{
+    vmin_ = v;
+    SetVminPercentOfVmax(0);
+}
+
+void TGCodeParam::SetAccel(std::uint32_t a)
+{
+    accel_ = ClampAccel(a);
+    accelDecelTime_ = 0;
+}
+
+void TGCodeParam::SetDecel(std::uint32_t d)
+{
+    decel_ = ClampAccel(d);
+    accelDecelTime_ = 0;
+}
+
+void TGCodeParam::SetVminPercentOfVmax(std::uint8_t percent)
+{
+    vminPercentOfVmax_ = std::min<std::uint8_t>(percent, 100);
+    if (vminPercentOfVmax_ != 0) {
+        const std::uint64_t product = std::uint64_t{vminPercentOfVmax_} * vmax_;
+        vmin_ = RoundToUInt32Bits(static_cast<long double>(product) / 100.0L);
+    } else if (vmin_ > vmax_) {
+        vmin_ = vmax_;
+    }
+    vmin_ = Limit(vmin_, vminUL_, vminLL_);
+    SetAccelDecelTime(accelDecelTime_);
+}
+
+void TGCodeParam::SetAccelDecelTime(std::uint32_t milliseconds)
+{
+    accelDecelTime_ = milliseconds;
+    if (milliseconds == 0)
+        return;
+    const double seconds = milliseconds / 1000.0;
+    // Vmin above Vmax (only with VminLL above Vmax): the ramp spans the
+    // distance between the two either way, not a wrapped difference.
+    const std::uint32_t span = vmax_ >= vmin_ ? vmax_ - vmin_ : vmin_ - vmax_;
+    const long double accel = RoundHalfEven(span / static_cast<long double>(seconds));
+    accel_ = accel > AccelCeiling ? AccelCeiling : ClampAccel(static_cast<std::uint32_t>(ExactToDouble(accel)));
+    decel_ = accel_;
+}
+
+void TGCodeParam::SetVmaxUL(std::uint32_t v)
+{
+    vmaxUL_ = (v == 0 || v > VelocityCeiling) ? VelocityCeiling : v;
+    vmax_ = std::min(vmax_, vmaxUL_);
+    vmaxLL_ = std::min(vmaxLL_, vmaxUL_);
+    vminUL_ = std::min(vminUL_, vmaxUL_);
+    vminLL_ = std::min(vminLL_, vminUL_);
+    SetVminPercentOfVmax(vminPercentOfVmax_);
+}
+
+void TGCodeParam::SetVminUL(std::uint32_t v)
+{
+    vminUL_ = v == 0 ? vmaxUL_ : v;
+    SetVmaxUL(vmaxUL_);
+}
+
+void TGCodeParam::SetVmaxLL(std::uint32_t v)
+{
+    vmaxLL_ = v == 0 ? 1 : v;
+    if (vmax_ < vmaxLL_)
+        vmax_ = vmaxLL_;
+    SetVmaxUL(vmaxUL_);
+}
+
+void TGCodeParam::SetVminLL(std::uint32_t v)
+{
+    vminLL_ = v == 0 ? 1 : v;
+    SetVmaxUL(vmaxUL_);
+}

@@ -1,0 +1,160 @@
+// Machine parameters and modal state of the translation: length unit and
+// step length, last word values, modal G codes, fixture origins and the
+// device's velocity profile with its limits and derivation rules.
+#pragma once
+
+#include "Rounding.h"
+#include "udef.h"
+
+#include <array>
+#include <cstdint>
+
+class TGCodeParam {
+public:
+    TGCodeParam();
+    virtual ~TGCodeParam() = default;
+
+    // Conversions; Round is half-to-even in extended precision.
+    static double InchToMm(double x);
+    static double MmToInch(double x);
+    std::int32_t UnitsToSteps(double x) const
+    {
+        // Fixture origins are mostly 0, and 0 is 0 steps at any scale.
+        return x == 0 ? 0 : RoundToInt32Saturated(static_cast<long double>(x) / unitsPerStep_);
+    }
+    // False when the step count does not fit 32 bits (or is no number).
+    bool TryUnitsToSteps(double x, std::int32_t& steps) const
+    {
+        return RoundToInt32(static_cast<long double>(x) / unitsPerStep_, steps);
+    }
+    double StepsToUnits(std::int32_t n) const;
+    double VelStepsToUnits(std::uint32_t n) const;
+    std::uint32_t VelUnitsToSteps(double x) const;
+    double AccStepsToUnits(std::uint32_t n) const;
+    std::uint32_t AccUnitsToSteps(double x) const;
+    static double VelStepsToUnitsWith(std::uint32_t n, double unitsPerStep);
+    static std::uint32_t VelUnitsToStepsWith(double x, double unitsPerStep);
+    static double AccStepsToUnitsWith(std::uint32_t n, double unitsPerStep);
+    static std::uint32_t AccUnitsToStepsWith(double x, double unitsPerStep);
+    // Seconds to microseconds, at most 20 s, no lower bound.
+    static std::int64_t DwellToMicroseconds(double p);
+
+    // Length unit: 0 millimetre, 1 inch. Changing it rescales UnitsPerStep
+    // so that one step keeps its physical length.
+    std::uint8_t LengthUnit() const { return lengthUnit_; }
+    void SetLengthUnit(bool inch);
+    double UnitsPerStep() const { return unitsPerStep_; }
+    void SetUnitsPerStep(double unitsPerStep) { unitsPerStep_ = unitsPerStep; }
+
+    // Word slots by letter (one of ParamLetterOrder).
+    void SetWord(char letter, double value) { words_[SlotOf(letter)] = WordSlot{value, true}; }
+    double Word(char letter) const { return words_[SlotOf(letter)].Value; }
+    bool Given(char letter) const { return words_[SlotOf(letter)].Given; }
+    void ClearGiven()
+    {
+        for (WordSlot& slot : words_)
+            slot.Given = false;
+    }
+    std::int32_t XSteps() const { return UnitsToSteps(Word('X')); }
+    std::int32_t YSteps() const { return UnitsToSteps(Word('Y')); }
+    std::int32_t ZSteps() const { return UnitsToSteps(Word('Z')); }
+    std::int32_t ISteps() const { return UnitsToSteps(Word('I')); }
+    std::int32_t JSteps() const { return UnitsToSteps(Word('J')); }
+    std::int32_t KSteps() const { return UnitsToSteps(Word('K')); }
+
+    // Modal codes as code numbers.
+    std::int32_t MotionMode = CodeNumber::G80;    // {G0, G1, G2, G3, G38.2, G80..G89}
+    std::int32_t Plane = CodeNumber::G17;         // {G17, G18, G19}
+    std::int32_t DistanceMode = CodeNumber::G90;  // {G90, G91}
+    std::int32_t ArcCenterMode = CodeNumber::G91_1; // {G90.1, G91.1}
+
+    // Fixture origins in machine coordinates, current length unit.
+    std::uint8_t FixtureIndex() const { return fixtureIndex_; }
+    void SetFixtureIndex(std::uint8_t index);
+    double FixtureX() const { return fixtureOrigin_[fixtureIndex_][0]; }
+    double FixtureY() const { return fixtureOrigin_[fixtureIndex_][1]; }
+    double FixtureZ() const { return fixtureOrigin_[fixtureIndex_][2]; }
+    std::int32_t FixtureXSteps() const { return UnitsToSteps(FixtureX()); }
+    std::int32_t FixtureYSteps() const { return UnitsToSteps(FixtureY()); }
+    std::int32_t FixtureZSteps() const { return UnitsToSteps(FixtureZ()); }
+    void SetFixtureXSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][0] = StepsToUnits(n); }
+    void SetFixtureYSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][1] = StepsToUnits(n); }
+    void SetFixtureZSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][2] = StepsToUnits(n); }
+
+    // Velocity profile in steps/s and steps/s²; every write keeps the
+    // whole profile consistent.
+    std::uint32_t Vmax() const { return vmax_; }
+    std::uint32_t Vmin() const { return vmin_; }
+    std::uint32_t Accel() const { return accel_; }
+    std::uint32_t Decel() const { return decel_; }
+    std::uint8_t VminPercentOfVmax() const { return vminPercentOfVmax_; }
+    std::uint32_t AccelDecelTime() const { return accelDecelTime_; }
+    std::uint32_t VmaxUL() const { return vmaxUL_; }
+    std::uint32_t VmaxLL() const { return vmaxLL_; }
+    std::uint32_t VminUL() const { return vminUL_; }
+    std::uint32_t VminLL() const { return vminLL_; }
+    void SetVmax(std::uint32_t v);
+    void SetVmin(std::uint32_t v);
+    void SetAccel(std::uint32_t a);
+    void SetDecel(std::uint32_t d);
+    void SetVminPercentOfVmax(std::uint8_t percent);
+    void SetAccelDecelTime(std::uint32_t milliseconds);
+    void SetVmaxUL(std::uint32_t v);
+    void SetVminUL(std::uint32_t v);
+    void SetVmaxLL(std::uint32_t v);
+    void SetVminLL(std::uint32_t v);
+
+    // The same in units/min and units/min².
+    double VmaxUnits() const { return VelStepsToUnits(vmax_); }
+    double VminUnits() const { return VelStepsToUnits(vmin_); }
+    double VmaxULUnits() const { return VelStepsToUnits(vmaxUL_); }
+    double VmaxLLUnits() const { return VelStepsToUnits(vmaxLL_); }
+    double VminULUnits() const { return VelStepsToUnits(vminUL_); }
+    double VminLLUnits() const { return VelStepsToUnits(vminLL_); }
+    double AccelUnits() const { return AccStepsToUnits(accel_); }
+    double DecelUnits() const { return AccStepsToUnits(decel_); }
+    void SetVmaxUnits(double x) { SetVmax(VelUnitsToSteps(x)); }
+    void SetVminUnits(double x) { SetVmin(VelUnitsToSteps(x)); }
+    void SetVmaxULUnits(double x) { SetVmaxUL(VelUnitsToSteps(x)); }
+    void SetVmaxLLUnits(double x) { SetVmaxLL(VelUnitsToSteps(x)); }
+    void SetVminULUnits(double x) { SetVminUL(VelUnitsToSteps(x)); }
+    void SetVminLLUnits(double x) { SetVminLL(VelUnitsToSteps(x)); }
+    void SetAccelUnits(double x) { SetAccel(AccUnitsToSteps(x)); }
+    void SetDecelUnits(double x) { SetDecel(AccUnitsToSteps(x)); }
+
+    static constexpr std::uint32_t VelocityCeiling = 100000;
+    static constexpr std::uint32_t AccelCeiling = 100000;
+
+private:
+    struct WordSlot {
+        double Value = 0;
+        bool Given = false;
+    };
+    static constexpr std::array<std::int8_t, 26> SlotTable = [] {
+        std::array<std::int8_t, 26> table{};
+        table.fill(-1);
+        for (std::size_t i = 0; i < ParamLetterOrder.size(); ++i)
+            table[static_cast<std::size_t>(ParamLetterOrder[i] - 'A')] = static_cast<std::int8_t>(i);
+        return table;
+    }();
+    static std::size_t SlotOf(char letter)
+    {
+        return static_cast<std::size_t>(SlotTable[static_cast<std::size_t>(letter - 'A')]);
+    }
+
+    double unitsPerStep_ = 1.0;
+    std::uint8_t lengthUnit_ = 0;
+    std::array<WordSlot, ParamLetterCount> words_{};
+    std::uint8_t fixtureIndex_ = 0;
+    std::array<std::array<double, 3>, 10> fixtureOrigin_{};
+    std::uint32_t vmax_ = 0;
+    std::uint32_t vmin_ = 0;
+    std::uint32_t accel_ = 0;
+    std::uint32_t decel_ = 0;
+    std::uint8_t vminPercentOfVmax_ = 40;
+    std::uint32_t accelDecelTime_ = 500;
+    std::uint32_t vmaxUL_ = VelocityCeiling;
+    std::uint32_t vmaxLL_ = 1;
+    std::uint32_t vminUL_ = VelocityCeiling;
+    std::uint32_t vminLL_ = 1;
+};

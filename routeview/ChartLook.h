@@ -1,0 +1,14 @@
+// What the chart editor changes besides the view: colours and which decorations show.
+#pragma once
+
+#include <QColor>
+
+struct TChartLook {
+    QColor LineColor = QColor(255, 0, 0);
+    QColor Background = QColor(255, 255, 255);
+    // The axes carry the chart's numbers; they start hidden, the grid on the walls starts shown.
+    bool AxesVisible = false;
+    bool GridVisible = true;
+
+    bool operator==(const TChartLook&) const = default;
+};

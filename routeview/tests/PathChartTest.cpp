@@ -1,0 +1,179 @@
+// The chart widget and window from inside: GPU copy fed only new points, the editor, fit to path, mouse tools.
+#include "ChartCommander.h"
+#include "ChartEditor.h"
+#include "PathChart.h"
+#include "PathGpuBuffer.h"
+#include "RedPixels.h"
+#include "UnitChart.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+TEST(PathGpuBuffer, SendsNewPointsOnlyRefillsOnGrowthAndLeavesOutRepeats)
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    QOpenGLFunctions& gl = *context.functions();
+
+    TPathSeries series;
+    TPathGpuBuffer gpu;
+    for (int i = 0; i < 100; ++i)
+        series.Add({double(i), 0, 0});
+    EXPECT_EQ(gpu.Sync(gl, series), 100u);
+    EXPECT_EQ(gpu.Capacity(), 4096u);
+    series.Add({1, 2, 3});
+    EXPECT_EQ(gpu.Sync(gl, series), 101u);
+    EXPECT_EQ(gpu.PointsSent(), 101u);
+    EXPECT_EQ(gpu.Sync(gl, series), 101u);
+    EXPECT_EQ(gpu.PointsSent(), 101u);
+
+    // A machine standing still repeats its position: the path keeps every point, the line needs one.
+    while (series.Count() < 5000)
+        series.Add({0, 0, 0});
+    EXPECT_EQ(gpu.Sync(gl, series), 102u);
+    EXPECT_EQ(gpu.Uploaded(), 5000u);
+    EXPECT_EQ(gpu.Capacity(), 8192u);
+    EXPECT_EQ(gpu.PointsSent(), 101u + 102u);
+
+    series.Clear();
+    EXPECT_EQ(gpu.Sync(gl, series), 0u);
+    series.Add({4, 5, 6});
+    EXPECT_EQ(gpu.Sync(gl, series), 1u);
+    EXPECT_LE(gpu.Capacity(), 4096u);
+    gpu.Release(&gl);
+    context.doneCurrent();
+}
+
+class ChartWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    TPathChart& Chart() { return *window.Chart1; }
+
+    void Drag(Qt::MouseButton button, QPoint delta)
+    {
+        const QPoint from(100, 100);
+        QTest::mousePress(&Chart(), button, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + delta), Chart().mapToGlobal(QPointF(from + delta)),
+                         Qt::NoButton, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Chart(), &move);
+        QTest::mouseRelease(&Chart(), button, {}, from + delta);
+    }
+
+    TfmChart window;
+};
+
+TEST_F(ChartWindow, EditorChangesLookAndPerspective)
+{
+    TChartEditor& editor = *window.ChartEditor2;
+    editor.Load(Chart().Look(), Chart().View());
+    EXPECT_TRUE(editor.cb_grid->isChecked());
+    EXPECT_FALSE(editor.cb_axes->isChecked());
+    EXPECT_EQ(editor.ed_perspective->value(), 89);
+    editor.cb_grid->setChecked(false);
+    editor.cb_axes->setChecked(true);
+    editor.ed_perspective->setValue(30);
+    editor.cb_orthogonal->setChecked(true);
+
+    const TChartLook look = editor.Look();
+    EXPECT_FALSE(look.GridVisible);
+    EXPECT_TRUE(look.AxesVisible);
+    EXPECT_EQ(look.LineColor, QColor(255, 0, 0));
+    const TChartView3D view = editor.ApplyTo(Chart().View());
+    EXPECT_EQ(view.Perspective, 30);
+    EXPECT_TRUE(view.Orthogonal);
+    EXPECT_EQ(view.Rotation, 340);
+}
+
+TEST_F(ChartWindow, EditButtonAppliesTheEditorOnlyWhenAccepted)
+{
+    TChartEditor& editor = *window.ChartEditor2;
+    auto editAndClose = [&](bool accept) {
+        QTimer::singleShot(0, &editor, [&editor, accept] {
+            editor.cb_grid->setChecked(false);
+            editor.ed_perspective->setValue(10);
+            accept ? editor.accept() : editor.reject();
+        });
+        window.TeeCommander2->EditAction->trigger();
+    };
+    editAndClose(false);
+    EXPECT_TRUE(Chart().Look().GridVisible);
+    EXPECT_EQ(Chart().View().Perspective, 89);
+    editAndClose(true);
+    EXPECT_FALSE(Chart().Look().GridVisible);
+    EXPECT_EQ(Chart().View().Perspective, 10);
+}
+
+TEST_F(ChartWindow, FitToPathMakesThePathFillTheView)
+{
+    for (int i = 0; i <= 100; ++i)
+        window.AddMachinePoint(i, 50 - i / 2.0, std::sin(i / 10.0));
+    const TRedArea before = FindRed(Chart().grabFramebuffer());
+    window.TeeCommander2->FitAction->trigger();
+    const TRedArea after = FindRed(Chart().grabFramebuffer());
+    ASSERT_GT(before.Count, 0);
+    EXPECT_GT(after.Bounds.width(), before.Bounds.width());
+    const double fill = std::max(double(after.Bounds.width()) / Chart().width(),
+                                 double(after.Bounds.height()) / Chart().height());
+    EXPECT_GT(fill, 0.8);
+    EXPECT_LT(fill, 0.95);
+    EXPECT_NEAR(after.Bounds.center().x(), Chart().width() / 2.0, Chart().width() * 0.05);
+}
+
+struct TToolCase {
+    const char* Name;
+    QAction* TChartCommander::*Tool;
+    Qt::MouseButton Button;
+    QPoint Delta;
+    double TChartView3D::*Changed;
+    double Expected;
+};
+
+TEST_F(ChartWindow, MouseDragsActAsTheChosenTool)
+{
+    const TToolCase cases[] = {
+        {"rotate", &TChartCommander::RotateAction, Qt::LeftButton, {50, 0}, &TChartView3D::Rotation, 0},
+        {"move", &TChartCommander::MoveAction, Qt::LeftButton, {30, 20}, &TChartView3D::HorizOffset, 48},
+        {"move vertically", &TChartCommander::MoveAction, Qt::LeftButton, {30, 20}, &TChartView3D::VertOffset, -4},
+        {"zoom", &TChartCommander::ZoomAction, Qt::LeftButton, {0, -50}, &TChartView3D::Zoom, 68 * std::exp(0.5)},
+        {"depth", &TChartCommander::DepthAction, Qt::LeftButton, {0, -20}, &TChartView3D::Perspective, 94},
+        {"right button moves", &TChartCommander::RotateAction, Qt::RightButton, {-8, 0}, &TChartView3D::HorizOffset,
+         10},
+    };
+    for (const TToolCase& c : cases) {
+        Chart().ResetView();
+        (window.TeeCommander2->*c.Tool)->trigger();
+        Drag(c.Button, c.Delta);
+        EXPECT_NEAR(Chart().View().*c.Changed, c.Expected, 1e-9) << c.Name;
+    }
+}
+
+TEST_F(ChartWindow, WheelZoomsAndResetRestoresTheFirstLook)
+{
+    QTest::mouseMove(&Chart(), {50, 50});
+    QWheelEvent wheel({50, 50}, Chart().mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&Chart(), &wheel);
+    EXPECT_NEAR(Chart().View().Zoom, 68 * 1.15, 1e-9);
+    window.TeeCommander2->ResetAction->trigger();
+    EXPECT_EQ(Chart().View().Zoom, 68);
+}
+
+}  // namespace

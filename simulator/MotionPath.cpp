@@ -1,0 +1,138 @@
+// Geometry of one move: line or arc, its length, points along it and limit crossings.
+#include "MotionPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+MotionPath MotionPath::Line(const AxisPoint& from, const AxisPoint& to)
+{
+    MotionPath path;
+    path.from_ = from;
+    path.to_ = to;
+    double sum = 0;
+    for (int axis = 0; axis < AxisCount; ++axis)
+        sum += (to[axis] - from[axis]) * (to[axis] - from[axis]);
+    path.length_ = std::sqrt(sum);
+    return path;
+}
+
+bool MotionPath::ArcIsDegenerate(const AxisPoint& from, int axisA, int axisB, double centreA, double centreB)
+{
+    return std::hypot(from[axisA] - centreA, from[axisB] - centreB) < 0.5;
+}
+
+MotionPath MotionPath::Arc(const AxisPoint& from, const AxisPoint& to, int axisA, int axisB, double centreA,
+                           double centreB, bool clockwise)
+{
+    constexpr double fullTurn = 2 * std::numbers::pi;
+    MotionPath path;
+    path.arc_ = true;
+    path.from_ = from;
+    path.to_ = to;
+    // Axes outside the plane keep their start values.
+    for (int axis = 0; axis < AxisCount; ++axis)
+        if (axis != axisA && axis != axisB)
+            path.to_[axis] = from[axis];
+    path.axisA_ = axisA;
+    path.axisB_ = axisB;
+    path.centreA_ = centreA;
+    path.centreB_ = centreB;
+    path.startRadius_ = std::hypot(from[axisA] - centreA, from[axisB] - centreB);
+    path.endRadius_ = std::hypot(to[axisA] - centreA, to[axisB] - centreB);
+    path.startAngle_ = std::atan2(from[axisB] - centreB, from[axisA] - centreA);
+    double endAngle = std::atan2(to[axisB] - centreB, to[axisA] - centreA);
+    double turn = clockwise ? path.startAngle_ - endAngle : endAngle - path.startAngle_;
+    turn = std::fmod(turn, fullTurn);
+    if (turn < 0)
+        turn += fullTurn;
+    if (turn <= 1e-12)
+        turn = fullTurn;
+    path.sweep_ = clockwise ? -turn : turn;
+    double meanRadius = (path.startRadius_ + path.endRadius_) / 2;
+    path.length_ = std::hypot(turn * meanRadius, path.endRadius_ - path.startRadius_);
+    return path;
+}
+
+AxisPoint MotionPath::At(double distance) const
+{
+    if (length_ <= 0 || distance >= length_)
+        return to_;
+    double fraction = std::max(0.0, distance / length_);
+    AxisPoint point = from_;
+    if (!arc_) {
+        for (int axis = 0; axis < AxisCount; ++axis)
+            point[axis] += (to_[axis] - from_[axis]) * fraction;
+        return point;
+    }
+    double angle = startAngle_ + sweep_ * fraction;
+    double radius = startRadius_ + (endRadius_ - startRadius_) * fraction;
+    point[axisA_] = centreA_ + radius * std::cos(angle);
+    point[axisB_] = centreB_ + radius * std::sin(angle);
+    return point;
+}
+
+std::optional<LimitHit> MotionPath::FirstLimitHit(const TravelLimits& limits) const
+{
+    return arc_ ? SampledLimitHit(limits) : LineLimitHit(limits);
+}
+
+std::optional<LimitHit> MotionPath::LineLimitHit(const TravelLimits& limits) const
+{
+    std::optional<LimitHit> first;
+    for (int axis = 0; axis < AxisCount; ++axis) {
+        double delta = to_[axis] - from_[axis];
+        if (!limits[axis] || delta == 0)
+            continue;
+        bool high = delta > 0;
+        double limit = high ? limits[axis]->Max : limits[axis]->Min;
+        double beyondStart = high ? from_[axis] - limit : limit - from_[axis];
+        double beyondEnd = high ? to_[axis] - limit : limit - to_[axis];
+        if (beyondEnd <= 0)
+            continue;
+        double fraction = beyondStart >= 0 ? 0 : (limit - from_[axis]) / delta;
+        LimitHit hit{fraction * length_, axis, high};
+        if (!first || hit.Distance < first->Distance)
+            first = hit;
+    }
+    return first;
+}
+
+// An arc's extremes lie between its ends, so it is walked in steps of a tenth of a degree.
+std::optional<LimitHit> MotionPath::SampledLimitHit(const TravelLimits& limits) const
+{
+    if (!limits[axisA_] && !limits[axisB_])
+        return std::nullopt;
+    int samples = std::max(64, static_cast<int>(std::ceil(std::abs(sweep_) * 1800 / std::numbers::pi)));
+    AxisPoint previous = from_;
+    for (int k = 1; k <= samples; ++k) {
+        double distance = length_ * k / samples;
+        AxisPoint point = At(distance);
+        double before = length_ * (k - 1) / samples;
+        for (int axis : {axisA_, axisB_}) {
+            if (!limits[axis])
+                continue;
+            bool high = point[axis] > limits[axis]->Max && point[axis] > previous[axis];
+            bool low = point[axis] < limits[axis]->Min && point[axis] < previous[axis];
+            if (!high && !low)
+                continue;
+            double limit = high ? limits[axis]->Max : limits[axis]->Min;
+            bool alreadyOut = high ? previous[axis] >= limit : previous[axis] <= limit;
+            double at = alreadyOut ? before : RefineCrossing(axis, limit, before, distance);
+            return LimitHit{at, axis, high};
+        }
+        previous = point;
+    }
+    return std::nullopt;
+}
+
+double MotionPath::RefineCrossing(int axis, double limit, double low, double high) const
+{
+    bool rising = At(high)[axis] > At(low)[axis];
+    for (int i = 0; i < 60; ++i) {
+        double mid = (low + high) / 2;
+        bool past = rising ? At(mid)[axis] > limit : At(mid)[axis] < limit;
+        (past ? high : low) = mid;
+    }
+    return low;
+}

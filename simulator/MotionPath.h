@@ -1,0 +1,47 @@
+// Geometry of one move through X, Y, Z, U: a straight line or an arc in a plane of two axes.
+#pragma once
+
+#include "TravelLimits.h"
+
+#include <array>
+#include <optional>
+
+using AxisPoint = std::array<double, AxisCount>;
+
+struct LimitHit {
+    double Distance = 0; // along the path
+    int Axis = 0;
+    bool High = false; // the R (positive) end
+};
+
+class MotionPath {
+public:
+    // Length is the Euclidean distance over all four axes in steps.
+    static MotionPath Line(const AxisPoint& from, const AxisPoint& to);
+    // Clockwise means decreasing angle in the (axisA, axisB) coordinate system; an end point
+    // equal to the start makes a full circle. Unequal start and end radii blend along the arc.
+    static MotionPath Arc(const AxisPoint& from, const AxisPoint& to, int axisA, int axisB,
+                          double centreA, double centreB, bool clockwise);
+    // The start lies on the centre: no direction to turn around.
+    static bool ArcIsDegenerate(const AxisPoint& from, int axisA, int axisB, double centreA, double centreB);
+
+    double Length() const { return length_; }
+    const AxisPoint& Start() const { return from_; }
+    const AxisPoint& End() const { return to_; }
+    AxisPoint At(double distance) const;
+    // Where the path first runs past a limit, moving outward; nullopt when it stays inside.
+    std::optional<LimitHit> FirstLimitHit(const TravelLimits& limits) const;
+
+private:
+    AxisPoint from_{}, to_{};
+    double length_ = 0;
+    bool arc_ = false;
+    int axisA_ = 0, axisB_ = 1;
+    double centreA_ = 0, centreB_ = 0;
+    double startAngle_ = 0, sweep_ = 0; // sweep signed: negative is clockwise
+    double startRadius_ = 0, endRadius_ = 0;
+
+    std::optional<LimitHit> LineLimitHit(const TravelLimits& limits) const;
+    std::optional<LimitHit> SampledLimitHit(const TravelLimits& limits) const;
+    double RefineCrossing(int axis, double limit, double low, double high) const;
+};

@@ -1,0 +1,30 @@
+// Splitting a request line into word and arguments.
+#include "RequestLine.h"
+
+namespace {
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+RequestLine SplitRequest(std::string_view line)
+{
+    line = TrimBlanks(line);
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ':' && !IsBlank(line[end]))
+        ++end;
+    RequestLine request{line.substr(0, end), line.substr(end)};
+    if (!request.Args.empty() && request.Args.front() == ':')
+        request.Args.remove_prefix(1);
+    return request;
+}

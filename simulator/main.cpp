@@ -1,0 +1,58 @@
+// vx7sim: a simulated VX7 on a pseudo-terminal, until SIGINT or SIGTERM.
+#include "SimOptionsParser.h"
+#include "Vx7Simulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+namespace {
+// Blocked in every thread and taken by the main thread alone, so no handler runs mid-exchange.
+sigset_t EndSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+void WaitForEnd(const Vx7Simulator& simulator, const sigset_t& signals)
+{
+    timespec tick{0, 100'000'000};
+    while (simulator.Running())
+        if (sigtimedwait(&signals, nullptr, &tick) > 0)
+            return;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ParsedOptions parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.Help) {
+        std::fputs(SimUsage(), stdout);
+        return 0;
+    }
+    if (!parsed.Error.empty()) {
+        std::fprintf(stderr, "vx7sim: %s\n%s", parsed.Error.c_str(), SimUsage());
+        return 2;
+    }
+    sigset_t signals = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Vx7Simulator simulator;
+    try {
+        std::string path = simulator.Start(parsed.Options);
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vx7sim: %s\n", error.what());
+        return 1;
+    }
+    WaitForEnd(simulator, signals);
+    simulator.Stop();
+    return 0;
+}
