@@ -4,9 +4,7 @@
 #include "CliCommands.h"
 #include "ConversionError.h"
 #include "DeviceCommandTable.h"
-#include "PortTable.h"
-#include "SettingsFile.h"
-#include "UnitComport.h"
+#include "DeviceConnection.h"
 
 #include <iostream>
 
@@ -16,7 +14,8 @@ enum ExitStatus { kExitSuccess = 0, kExitFailed = 1, kExitUsage = 2 };
 
 constexpr const char* kUsageLines =
     "usage: vx7cli [--port N | --device PATH] [--baud B] [--timeout MS] COMMAND [ARGS]\n"
-    "       vx7cli translate ...   (G-code to device lines)\n";
+    "       vx7cli translate ...   (G-code to device lines)\n"
+    "       vx7cli run ...         (stream a G-code job; 'vx7cli run --help')\n";
 
 void PrintUsage(std::ostream& out)
 {
@@ -64,39 +63,6 @@ DeviceAction PrepareAction(const CliInvocation& invocation)
         throw UsageError("the command is: " + usage);
     }
     return entry->prepare(invocation.arguments, invocation.flags);
-}
-
-void LoadPortTable()
-{
-    SettingsFile settings(SettingsPathBesideProgram());
-    if (!settings.Load())
-        std::cerr << "vx7cli: cannot read " << settings.Path() << "; default port names apply\n";
-    SetComPortTable(settings.Ports());
-}
-
-// Open, baud rate and timeouts, with the connection bar's texts on failure.
-ResultCode Connect(const CliInvocation& invocation, TPortHandle& port)
-{
-    ResultCode result = RESULT_SUCCESS;
-    if (invocation.devicePath) {
-        result = OpenComPortPath(port, *invocation.devicePath);
-    } else {
-        LoadPortTable();
-        result = OpenComPort(port, invocation.portNumber.value_or(1));
-    }
-    if (result != RESULT_SUCCESS) {
-        std::cout << "Open ComPort:.." << ResultCodeText(result) << '\n';
-        return result;
-    }
-    result = SetComBaud(port, invocation.baud);
-    if (result != RESULT_SUCCESS) {
-        std::cout << "Set Baud:.." << ResultCodeText(result) << '\n';
-        return result;
-    }
-    result = SetComTimeouts(port, invocation.timeoutMs, invocation.timeoutMs);
-    if (result != RESULT_SUCCESS)
-        std::cout << "Set TimeOuts:.." << ResultCodeText(result) << '\n';
-    return result;
 }
 
 int RunAction(const DeviceCommandEntry& entry, const DeviceAction& action, TPortHandle port)

@@ -3,10 +3,8 @@
 // unless the whole job translates.
 #include "CliCommands.h"
 
-#include "DecimalText.h"
 #include "GCodeFileLoader.h"
-#include "MachineSettings.h"
-#include "SettingsFile.h"
+#include "MachineSettingsFile.h"
 #include "TranslateJob.h"
 
 #include <cerrno>
@@ -155,17 +153,12 @@ bool ParseArgs(const std::vector<std::string>& args, TranslateArgs& parsed)
 // not a path the user typed.
 bool LoadSettings(const std::string& path, TGCodeParam& param)
 {
-    if (access(path.c_str(), R_OK) != 0) {
-        std::cerr << "ERROR: cannot read settings file " << path << ": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    SettingsFile file(path);
-    if (!file.Load()) {
-        std::cerr << "ERROR: cannot read settings file " << path << '\n';
-        return false;
-    }
     MachineSettings settings;
-    settings.Read(file, LocaleDecimalSep());
+    std::string error;
+    if (!LoadMachineSettingsFile(path, settings, error)) {
+        std::cerr << error << '\n';
+        return false;
+    }
     settings.ApplyTo(param);
     return true;
 }

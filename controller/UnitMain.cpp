@@ -9,6 +9,7 @@
 #include "LineStore.h"
 #include "LocaleNumbers.h"
 #include "PortTable.h"
+#include "RepaintThrottle.h"
 #include "SettingsFile.h"
 #include "UnitVX7.h"
 #include "upathdll.h"
@@ -57,6 +58,8 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
         QMessageBox::information(this, windowTitle(), text);
     };
     BuildWindow();
+    // Parented to the window, which owns it.
+    new RepaintThrottle(*this);
     ConnectHandlers();
     FormCreate();
 }

@@ -2,6 +2,7 @@
 // the live status display, the jog pad and the settings tab.
 #pragma once
 
+#include "RunRequestGuard.h"
 #include "UnitComport.h"
 
 #include <QMainWindow>
@@ -89,6 +90,13 @@ public:
     std::string_view VX7LineText(std::size_t index) const;
     std::uint32_t VX7LineTag(std::size_t index) const;
     int SelectedGCodeLine() const;
+
+    // ---- jog pad and homing menu (by the sender's tag) ----
+    void btn_xplusClick(int tag);
+    // A typed '.' or ',' becomes the locale's decimal separator.
+    void cb_stepKeyPress(QChar& key) const;
+    void HomeX1Click(int tag);
+    void InstallStepKeyFilter();
 
     // ---- settings tab ----
     void LoadSettings();
@@ -191,7 +199,13 @@ private:
     void LoadPortTable();
     void ClosePortLocked(ResultCode& result);
     void ShutDownEngine();
-    void ShowSnapshot(const TEngineThread& engine);
+    void ShowSnapshot(const TEngineThread& engine, double x, double y, double z);
+    // ---- job part of the status display and the run requests ----
+    void ShowJob(TEngineThread& engine);
+    void HighlightGCodeLine(std::int32_t line);
+    void ShowProgress(double percent);
+    void ShowElapsed(std::uint32_t milliseconds);
+    void RequestRunMode(std::uint8_t mode);
     void GuardConversion(const std::function<void()>& handler);
     void Submit();
     void ShowSpeedsInSteps();
@@ -207,6 +221,7 @@ private:
     LineListModel<LineStore>* gcodeModel_ = nullptr;
     LineListModel<JobListing>* vx7Model_ = nullptr;
     std::unique_ptr<EngineBridge> bridge_;
+    RunRequestGuard runRequestGuard_;
     std::array<QLabel*, 5> statusPanels_{};
     QDialog* i2cPanel_ = nullptr;
     QDialog* vx7Panel_ = nullptr;

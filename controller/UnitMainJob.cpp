@@ -11,7 +11,6 @@
 
 #include <QListView>
 
-
 void Tfmmain::ClearListings()
 {
     gcodeModel_->Replace([](LineStore& lines) { lines.Clear(); });
@@ -78,22 +77,30 @@ void Tfmmain::btn_runClick()
 {
     clearpath();
     if (ComPortIsOpen(PortHandle))
-        RunRequest = TranslateJob() ? 1 : 0;
+        RequestRunMode(TranslateJob() ? 1 : 0);
 }
 
 void Tfmmain::btn_stopClick()
 {
-    RunRequest = 0;
+    RequestRunMode(0);
 }
 
 void Tfmmain::btn_pauseClick()
 {
-    RunRequest = 2;
+    RequestRunMode(2);
 }
 
 void Tfmmain::btn_resumeClick()
 {
-    RunRequest = 3;
+    RequestRunMode(3);
+}
+
+// The buttons only write the request; the engine takes it at its next
+// status display.
+void Tfmmain::RequestRunMode(std::uint8_t mode)
+{
+    RunRequest = mode;
+    runRequestGuard_.Pressed();
 }
 
 std::size_t Tfmmain::GCodeLineCount() const

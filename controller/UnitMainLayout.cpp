@@ -244,8 +244,11 @@ QWidget* Tfmmain::BuildPositionArea()
     int tag = 0;
     for (const char* group : {"Machine", "Fixture"}) {
         QMenu* sub = MenuHoming->addMenu(QString::fromLatin1(group));
-        for (const char* item : {"Home X", "Home Y", "Home Z", "Home XY", "Home XYZ"})
-            sub->addAction(QString::fromLatin1(item))->setData(tag++);
+        for (const char* item : {"Home X", "Home Y", "Home Z", "Home XY", "Home XYZ"}) {
+            QAction* action = sub->addAction(QString::fromLatin1(item));
+            action->setData(tag++);
+            connect(action, &QAction::triggered, this, [this, action] { HomeX1Click(action->data().toInt()); });
+        }
     }
     connect(lb_homing, &QLabel::customContextMenuRequested, this,
             [this](const QPoint& at) { MenuHoming->popup(lb_homing->mapToGlobal(at)); });
@@ -280,12 +283,15 @@ QWidget* Tfmmain::BuildJogPad()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setProperty("Tag", entry.tag);
         button->setGeometry(entry.left, entry.top, 49, 25);
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { btn_xplusClick(button->property("Tag").toInt()); });
         *entry.member = button;
     }
     cb_step = Named(new QComboBox(pad), "cb_step");
     cb_step->setEditable(true);
     cb_step->setInsertPolicy(QComboBox::NoInsert);
     cb_step->setGeometry(8, 96, 113, 24);
+    InstallStepKeyFilter();
     return pad;
 }
 

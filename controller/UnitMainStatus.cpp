@@ -1,51 +1,97 @@
 // The live status display: the engine's snapshot turned into the window's
-// texts, and the hand-over of the requested run mode.
+// texts, the job's part of it, and the hand-over of the requested run mode.
 #include "UnitMain.h"
 
 #include "EngineThread.h"
+#include "JobProgress.h"
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
 #include "RunStateText.h"
+#include "TickCount.h"
+#include "upathdll.h"
 #include "uVX7Converter.h"
+#include "ValueLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
 
-void Tfmmain::ShowStatus(TEngineThread& engine)
-{
-    ShowSnapshot(engine);
-    // The job's part of the display (path point, highlighted line,
-    // counters, progress, time) joins here together with job streaming.
-    engine.RunMode = RunRequest;
-    // No explicit repaint: the engine's calls arrive as posted events, so
-    // the event loop runs between them and pending paints are never starved.
-}
+#include <algorithm>
+#include <climits>
 
-void Tfmmain::ShowSnapshot(const TEngineThread& engine)
+// No explicit repaint at the end: the engine's calls arrive as posted
+// events, so the event loop runs between them and paints what changed, at
+// most once per screen frame (RepaintThrottle).
+void Tfmmain::ShowStatus(TEngineThread& engine)
 {
     const DeviceActs& acts = engine.Acts;
     const TGCodeParam& param = Converter->Param;
     const double x = param.StepsToUnits(acts.PosX);
     const double y = param.StepsToUnits(acts.PosY);
     const double z = param.StepsToUnits(acts.PosZ);
-    lb_cax->setText(FormatFixed(x, 4));
-    lb_cay->setText(FormatFixed(y, 4));
-    lb_caz->setText(FormatFixed(z, 4));
-    lb_fax->setText(FormatFixed(x - param.FixtureX(), 4));
-    lb_fay->setText(FormatFixed(y - param.FixtureY(), 4));
-    lb_faz->setText(FormatFixed(z - param.FixtureZ(), 4));
-    lb_cav->setText(FormatFixed(param.VelStepsToUnits(acts.Velocity), 2));
-    lb_cnum->setText(QString::number(static_cast<std::uint32_t>(acts.CurrentLine)));
+    ShowSnapshot(engine, x, y, z);
+    if (engine.RunMode != 0) {
+        putxyz(x, y, z);
+        ShowJob(engine);
+    }
+    engine.RunMode = RunRequest;
+    runRequestGuard_.Taken();
+}
+
+void Tfmmain::ShowSnapshot(const TEngineThread& engine, double x, double y, double z)
+{
+    const DeviceActs& acts = engine.Acts;
+    const TGCodeParam& param = Converter->Param;
+    SetValueText(*lb_cax, FormatFixed(x, 4));
+    SetValueText(*lb_cay, FormatFixed(y, 4));
+    SetValueText(*lb_caz, FormatFixed(z, 4));
+    SetValueText(*lb_fax, FormatFixed(x - param.FixtureX(), 4));
+    SetValueText(*lb_fay, FormatFixed(y - param.FixtureY(), 4));
+    SetValueText(*lb_faz, FormatFixed(z - param.FixtureZ(), 4));
+    SetValueText(*lb_cav, FormatFixed(param.VelStepsToUnits(acts.Velocity), 2));
+    SetValueText(*lb_cnum, QString::number(static_cast<std::uint32_t>(acts.CurrentLine)));
     for (int bit = 0; bit < 8; ++bit) {
         SwitchBoxes[bit]->setChecked(((acts.Switches >> bit) & 1U) != 0);
         FlagBoxes[bit]->setChecked(((acts.FlagBits >> bit) & 1U) != 0);
     }
-    lb_runstate->setText(QString::fromLatin1(RunStateText(acts.RunState).c_str()));
+    SetValueText(*lb_runstate, QString::fromLatin1(RunStateText(acts.RunState).c_str()));
     cb_fifoenabled->setChecked(acts.FifoEnabled != 0);
     cb_error->setChecked(acts.ErrorBit != 0);
     cb_delay->setChecked(acts.DelayBit != 0);
+}
+
+// Labels and check boxes ignore a value they already show, and value
+// labels change without a relayout (SetValueText), so a display costs only
+// what changed.
+void Tfmmain::ShowJob(TEngineThread& engine)
+{
+    const std::int32_t line = engine.Acts.CurrentLine;
+    HighlightGCodeLine(line);
+    SetValueText(*lb_cbufnum, QString::number(engine.LastBufferedLine));
+    SetValueText(*lb_numdiff, QString::number(engine.LastBufferedLine - static_cast<std::uint32_t>(line)));
+    engine.GCodeLineCount = static_cast<std::int32_t>(std::min<std::size_t>(GCodeLineCount(), INT_MAX));
+    ShowProgress(JobProgress(line, engine.GCodeLineCount));
+    ShowElapsed(TickCount() - engine.StartTick);
+}
+
+// The device may report -1 (after a FIFO reset) or a line of an earlier,
+// longer job: those select nothing and keep the current highlight.
+void Tfmmain::HighlightGCodeLine(std::int32_t line)
+{
+    if (line < 0 || static_cast<std::size_t>(line) >= GCodeLineCount() || line == SelectedGCodeLine())
+        return;
+    SelectGCodeLine(line);
+}
+
+void Tfmmain::ShowProgress(double percent)
+{
+    SetValueText(*statusPanels_[2], FormatFixed(percent, 2) + QLatin1Char('%'));
+}
+
+void Tfmmain::ShowElapsed(std::uint32_t milliseconds)
+{
+    SetValueText(*statusPanels_[4], QString::fromLatin1(FormatElapsed(milliseconds).c_str()));
 }
 
 void Tfmmain::FetchLine(TEngineThread& engine)
@@ -64,9 +110,11 @@ void Tfmmain::FetchLine(TEngineThread& engine)
     engine.LineText = std::string(VX7LineText(index));
 }
 
+// A press made after the engine last took the request survives the write
+// back of the engine's mode (RunRequestGuard).
 void Tfmmain::UpdateRunControls(TEngineThread& engine)
 {
     UpdateControls(engine.RunMode != 0);
     UpdateRunButtons(engine.RunMode);
-    RunRequest = engine.RunMode;
+    RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);
 }

@@ -29,7 +29,7 @@ public:
     TCmdsPanel* CommandPanel() const { return stepper_; }
     TI2cPanel* I2cPanel() const { return i2c_; }
 
-public slots:
+public Q_SLOTS:
     void BtnComportClick();
 
 protected:

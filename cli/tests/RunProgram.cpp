@@ -1,6 +1,7 @@
 // posix_spawn with stdout and stderr captured in temporary files.
 #include "RunProgram.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -32,36 +33,59 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
+void RemoveTemp(const std::string& path)
+{
+    std::remove(path.c_str());
+    std::remove(path.substr(0, path.size() - 4).c_str());
+}
+
 } // namespace
 
-ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args)
+RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args)
+    : outPath_(TempPath(".out")), errPath_(TempPath(".err"))
 {
-    const std::string outPath = TempPath(".out");
-    const std::string errPath = TempPath(".err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+}
 
-    pid_t pid = 0;
+RunningProgram::~RunningProgram()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    RemoveTemp(outPath_);
+    RemoveTemp(errPath_);
+}
+
+ProgramRun RunningProgram::Wait()
+{
     ProgramRun run;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (pid_ > 0) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
         run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
-    for (const std::string& file : {outPath, errPath, outPath.substr(0, outPath.size() - 4),
-                                    errPath.substr(0, errPath.size() - 4)})
-        std::remove(file.c_str());
+    run.out = Slurp(outPath_);
+    run.err = Slurp(errPath_);
     return run;
+}
+
+ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args)
+{
+    RunningProgram program(path, args);
+    return program.Wait();
 }

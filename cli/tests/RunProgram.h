@@ -2,12 +2,31 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct ProgramRun {
     int exitStatus = -1;
     std::string out;
     std::string err;
+};
+
+// A program started with its output captured, for tests that act on it
+// while it runs (signals). The destructor kills one not yet waited for.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& path, const std::vector<std::string>& args);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    ProgramRun Wait();
+
+private:
+    std::string outPath_;
+    std::string errPath_;
+    pid_t pid_ = 0;
 };
 
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args);

@@ -1,11 +1,20 @@
-// The engine thread's body: the idle status cycle and its end.
+// The engine thread's body: the idle status cycle, the job cycle with its
+// pause, resume and stop, and the end of the thread.
 #include "EngineThread.h"
 
 #include "DeviceLock.h"
 #include "EngineHost.h"
+#include "SendCommandLine.h"
+#include "TickCount.h"
 #include "UnitVX7.h"
 
 #include <mutex>
+
+namespace {
+
+enum RunModes : std::uint8_t { ModeStop = 0, ModeRun = 1, ModePause = 2, ModeResume = 3 };
+
+} // namespace
 
 TEngineThread::TEngineThread(EngineHost& host, TPortHandle port) : Port(port), host_(host) {}
 
@@ -43,8 +52,8 @@ void TEngineThread::Join()
 
 void TEngineThread::Run()
 {
-    // Nothing may escape a std::thread; an exception ends the body like a
-    // failed read, and the host still hears of the end.
+    // Nothing may escape a std::thread. An exception ends the body at once,
+    // without the job's stop steps, and the host still hears of the end.
     try {
         Execute();
     } catch (...) {
@@ -57,6 +66,11 @@ void TEngineThread::Execute()
     LineIndex = 0;
     LineText.clear();
     for (;;) {
+        if (RunMode == ModeRun) {
+            RunJob();
+            if (StopRequested())
+                return;
+        }
         const bool read = ReadStatus();
         if (read)
             host_.ShowStatus(*this);
@@ -65,13 +79,105 @@ void TEngineThread::Execute()
     }
 }
 
+void TEngineThread::RunJob()
+{
+    host_.UpdateRunControls(*this);
+    LineIndex = 0;
+    LineText.clear();
+    // The end test must not meet a count or a buffered line of an earlier
+    // job before this job's first display has stored its own.
+    GCodeLineCount = 0;
+    LastBufferedLine = 0;
+    host_.FetchLine(*this);
+    if (!LineText.empty() && LineIndex != -1 && Guarded([&] { return ResetFifo(Port); }) == RESULT_SUCCESS)
+        StreamJob();
+    if (ReadStatus()) {
+        host_.ShowStatus(*this);
+        if (Acts.RunState != 0)
+            Guarded([&] { return SoftStop(Port); });
+    }
+    RunMode = ModeStop;
+    host_.UpdateRunControls(*this);
+}
+
+void TEngineThread::StreamJob()
+{
+    StartTick = TickCount();
+    bool done = false;
+    bool pauseSent = false;
+    for (;;) {
+        if (RunMode == ModeRun) {
+            done = SendNextLine();
+        } else if (RunMode == ModePause) {
+            if (!pauseSent) {
+                done = Guarded([&] { return SoftStop(Port); }) != RESULT_SUCCESS;
+                host_.UpdateRunControls(*this);
+                pauseSent = true;
+            }
+        } else if (RunMode == ModeResume) {
+            done = Guarded([&] { return ContinueMotion(Port); }) != RESULT_SUCCESS;
+            RunMode = ModeRun;
+            host_.UpdateRunControls(*this);
+            pauseSent = false;
+        }
+        const bool finished = PollStatus();
+        if (RunMode == ModeStop || StopRequested() || done || finished)
+            return;
+    }
+}
+
+bool TEngineThread::SendNextLine()
+{
+    if (LineIndex < 0 || LineText.empty())
+        return false;
+    const ResultCode result = Guarded([&] { return SendCommandLine(Port, LineText); });
+    if (result == RESULT_SUCCESS) {
+        ++LineIndex;
+        host_.FetchLine(*this);
+        return false;
+    }
+    // A full FIFO keeps the line pending for the next cycle.
+    return result != ERR_FIFO_FULL;
+}
+
+bool TEngineThread::PollStatus()
+{
+    if (!ReadStatus())
+        return true;
+    const bool finished = JobFinished();
+    host_.ShowStatus(*this);
+    return finished;
+}
+
+// The device reports the G-code line it executes. The job is over when it
+// raises its error bit, or stands still on the listing's last line, or, once
+// every line has gone out, stands still on the line of the last one sent:
+// a file that ends in lines without motion (M2, comments) would otherwise
+// never end by itself.
+bool TEngineThread::JobFinished() const
+{
+    if (Acts.ErrorBit != 0)
+        return true;
+    if (Acts.RunState != 0)
+        return false;
+    const bool onLastLine = GCodeLineCount > 0 && Acts.CurrentLine == GCodeLineCount - 1;
+    const bool onLastSent = LineIndex == -1 && static_cast<std::uint32_t>(Acts.CurrentLine) == LastBufferedLine;
+    return onLastLine || onLastSent;
+}
+
+bool TEngineThread::ReadStatus()
+{
+    return Guarded([&] { return GetActs(Port, Acts); }) == RESULT_SUCCESS;
+}
+
 // The owner closes the port holding DeviceLock after asking the engine to
 // stop, so checking the stop marks under the same lock guarantees that no
 // exchange ever goes to a closed (and possibly reused) descriptor.
-bool TEngineThread::ReadStatus()
+template <class Call>
+ResultCode TEngineThread::Guarded(Call&& call)
 {
     std::lock_guard lock(DeviceLock);
     if (StopRequested())
-        return false;
-    return GetActs(Port, Acts) == RESULT_SUCCESS;
+        return ERR_COM_WRITE;
+    return call();
 }

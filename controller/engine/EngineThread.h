@@ -1,9 +1,39 @@
-// TEngineThread: polls the device status without pause and hands every
-// snapshot to its host. Toolkit-free, so a command-line streamer can reuse it.
+// TEngineThread: polls the device status without pause, streams a job's
+// device lines into the device FIFO and hands every snapshot to its host.
+// Toolkit-free, so the command-line streamer runs the same engine.
+//
+// How a host drives it:
+// - The host owns the requested mode (RunRequest: 0 stop, 1 run, 2 pause,
+//   3 resume). Its ShowStatus must end with `engine.RunMode = RunRequest`:
+//   that is the only way a request reaches the thread, once per cycle. A job
+//   starts when that hand-over gives mode 1 during the idle cycle.
+// - UpdateRunControls publishes the engine's mode: the host shows it and
+//   writes RunMode back into its RunRequest (at job start, after the pause's
+//   soft stop, after the resume's continue, and 0 at the job's end).
+//   RunRequestGuard keeps a press made between the engine taking the
+//   request and publishing its mode from being overwritten.
+// - FetchLine gives the line at LineIndex of the host's device listing: when
+//   the listing is empty or LineIndex is past its end (or negative) it sets
+//   LineIndex = -1 and LineText empty; otherwise LineText = that line and,
+//   when the line's tag (its G-code line index) is not 0, LastBufferedLine =
+//   the tag.
+// - During a job ShowStatus stores the G-code listing's entry count in
+//   GCodeLineCount; the end test reads it.
+// - To stop a job the host hands over mode 0 (STOP): the job's end then
+//   reads the status and soft-stops a moving device. StopRequest and
+//   Terminate end the thread instead: after them the engine makes no
+//   exchange at all (the owner may be closing the port), so a job they end
+//   gets no soft stop.
+// - EngineEnded comes once, from the engine thread, after the body returned
+//   (also after an exception). The host then Joins and deletes the engine and
+//   should set its RunRequest to 0, so that a job starts only from RUN.
+// Every host call runs while the engine thread waits, which is what makes
+// the plain fields below safe to touch from the host.
 #pragma once
 
 #include "DeviceStatus.h"
 #include "UnitComport.h"
+#include "UnitErrorCode.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +62,9 @@ public:
     std::atomic<bool> StopRequest{false};
     // Written by the engine and by ShowStatus while the engine waits.
     std::uint8_t RunMode = 0;
+    // TickCount() when the job started streaming.
     std::uint32_t StartTick = 0;
+    // The pending device line; empty once the listing is exhausted.
     std::string LineText;
     std::int32_t LineIndex = 0;
     std::int32_t GCodeLineCount = 0;
@@ -40,10 +72,22 @@ public:
     // The status snapshot: filled by each GetActs, read by ShowStatus.
     DeviceActs Acts;
 
+    // One job cycle's line: true when the job must end.
+    bool SendNextLine();
+    // One status read, the end test and a display: true when the job is over.
+    bool PollStatus();
+
 private:
     void Run();
     void Execute();
+    void RunJob();
+    void StreamJob();
+    bool JobFinished() const;
     bool ReadStatus();
+    // One exchange, refused as a failed write once the engine is asked to
+    // stop (the owner may be closing the port).
+    template <class Call>
+    ResultCode Guarded(Call&& call);
 
     EngineHost& host_;
     std::atomic<bool> terminated_{false};

@@ -27,7 +27,7 @@ public:
 
     TCmdsPanel(QWidget* parent, const TPortHandle& port, LogSink statusText, THost host = THost::Controller);
 
-public slots:
+public Q_SLOTS:
     void btn_hstopClick();
     void btn_sstopClick();
     void btn_fiforstClick();

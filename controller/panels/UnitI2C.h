@@ -19,7 +19,7 @@ public:
 
     void AppendMemoLine(const QString& text);
 
-public slots:
+public Q_SLOTS:
     void btn_writei2cClick();
     void btn_readi2cClick();
     void btn_setsclClick();

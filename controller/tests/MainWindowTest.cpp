@@ -1,6 +1,7 @@
 // The main window: its start state, the connection bar against the
 // simulator, failures of the connection and the engine's end.
 #include "CncTestSupport.h"
+#include "WaitUntil.h"
 
 #include "EngineThread.h"
 #include "LocaleNumbers.h"
@@ -130,14 +131,17 @@ TEST_F(MainWindowTest, ConnectShowsLivePositionsAndDisconnectFreesTheEngine)
     EXPECT_EQ(w.BtnComport->text(), "COM7");
     EXPECT_EQ(w.lbbaud->text(), "115200");
     ASSERT_TRUE(w.Engine);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lb_runstate->text(), QStringLiteral("STOPPED"), 3000);
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() == QStringLiteral("STOPPED"); }, 3000))
+        << w.lb_runstate->text().toStdString();
     EXPECT_EQ(w.lb_cax->text(), Localized("0,0000"));
 
     // A relative move sent through the device link on the GUI thread, the
     // way the jog pad sends it, while the engine keeps polling.
     ASSERT_EQ(MoveLinear(w.PortHandle, "X1000Y-250", true), RESULT_SUCCESS);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lb_cax->text(), Localized("1000,0000"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lb_cay->text(), Localized("-250,0000"), 5000);
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_cax->text() == Localized("1000,0000"); }, 5000))
+        << w.lb_cax->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_cay->text() == Localized("-250,0000"); }, 5000))
+        << w.lb_cay->text().toStdString();
     EXPECT_EQ(w.lb_fax->text(), Localized("1000,0000"));
     EXPECT_EQ(w.lb_runstate->text(), "STOPPED");
 
@@ -145,7 +149,7 @@ TEST_F(MainWindowTest, ConnectShowsLivePositionsAndDisconnectFreesTheEngine)
     EXPECT_EQ(w.StatusPanelText(0), "Close ComPort:.." + kSuccess);
     EXPECT_EQ(w.BtnComport->text(), "COM?");
     EXPECT_EQ(w.PortHandle, INVALID_PORT_HANDLE);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.Engine, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 3000));
     EXPECT_TRUE(w.btn_file->isEnabled());
     EXPECT_TRUE(w.btn_submit1->isEnabled());
     EXPECT_TRUE(w.btn_run->isEnabled());
@@ -200,7 +204,7 @@ TEST_F(MainWindowTest, DeviceFallingSilentDisconnects)
     w.BtnComportClick();
     ASSERT_TRUE(w.Engine);
     w.RunRequest = 2;
-    QTRY_VERIFY_WITH_TIMEOUT(!w.Engine, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 5000));
     EXPECT_EQ(w.StatusPanelText(0), "Close ComPort:.." + kSuccess);
     EXPECT_EQ(w.BtnComport->text(), "COM?");
     EXPECT_EQ(w.PortHandle, INVALID_PORT_HANDLE);
@@ -216,7 +220,8 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheEngine)
     Tfmmain& w = OpenOnSimulator();
     w.BtnComportClick();
     ASSERT_TRUE(w.Engine);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lb_runstate->text(), QStringLiteral("STOPPED"), 3000);
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() == QStringLiteral("STOPPED"); }, 3000))
+        << w.lb_runstate->text().toStdString();
     w.close();
     EXPECT_FALSE(w.Engine);
     EXPECT_EQ(w.PortHandle, INVALID_PORT_HANDLE);
@@ -230,7 +235,7 @@ TEST_F(MainWindowTest, ConnectingAgainReconnects)
         ASSERT_TRUE(w.Engine) << round;
         EXPECT_EQ(w.BtnComport->text(), "COM7");
         w.BtnComportClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.Engine, 3000);
+        ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 3000));
     }
     EXPECT_EQ(w.BtnComport->text(), "COM?");
 }

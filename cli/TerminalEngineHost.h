@@ -1,0 +1,76 @@
+// The engine's host in vx7cli: serves the engine's calls on the main
+// thread, holds the job's listings and the requested mode, and works out
+// how the job ended.
+#pragma once
+
+#include "EngineHost.h"
+#include "LineStore.h"
+#include "MainThreadCalls.h"
+#include "ProgressBar.h"
+
+#include "DeviceStatus.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+
+class TEngineThread;
+
+enum class JobEnd {
+    Done,        // every line sent and the device stands still
+    DeviceError, // the device raised its error bit
+    LineLost,    // an exchange failed, or the engine ended by itself
+    Interrupted, // stopped by the user
+};
+
+class TerminalEngineHost : public EngineHost {
+public:
+    // gcodeLineCount: entries of the G-code file; job: its device lines.
+    TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress);
+
+    void FetchLine(TEngineThread& engine) override;
+    void UpdateRunControls(TEngineThread& engine) override;
+    void ShowStatus(TEngineThread& engine) override;
+    void EngineEnded(TEngineThread& engine) override;
+
+    // Main thread: serves the engine's calls until the engine has ended;
+    // a set interrupt flag asks for the stop (once).
+    void Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt);
+
+    JobEnd Outcome() const;
+    // True when no soft stop went out although one is needed: on Ctrl-C
+    // the stop path's display showed the device standing (queued lines
+    // would run on after the program has gone), or the engine ended by an
+    // exception in the middle of the job.
+    bool SoftStopStillNeeded() const;
+    const DeviceActs& LastActs() const { return lastActs_; }
+    bool JobStarted() const { return jobStarted_; }
+    std::chrono::milliseconds Elapsed() const { return elapsed_; }
+
+private:
+    // The three calls as they run on the main thread.
+    void DoFetchLine(TEngineThread& engine);
+    void DoUpdateRunControls(TEngineThread& engine);
+    void DoShowStatus(TEngineThread& engine);
+    void ShowProgress(const DeviceActs& acts);
+
+    const std::size_t gcodeLineCount_;
+    const JobListing& job_;
+    ProgressBar& progress_;
+    MainThreadCalls calls_;
+    std::atomic<bool> ended_{false};
+
+    // Touched only on the main thread.
+    std::uint8_t runRequest_ = 1; // the job is asked for at once
+    bool interrupted_ = false;
+    bool jobStarted_ = false;
+    bool jobEnded_ = false;
+    bool allSent_ = false;
+    bool shown_ = false;
+    bool stopDisplaySeen_ = false;
+    std::uint8_t stopDisplayRunState_ = 0;
+    DeviceActs lastActs_;
+    std::chrono::steady_clock::time_point start_{};
+    std::chrono::milliseconds elapsed_{0};
+};

@@ -1,0 +1,306 @@
+// "vx7cli run" as a program against the simulated device: what reaches the
+// device, in which order, and how each kind of end is reported.
+#include "GCodeFileLoader.h"
+#include "MachineSettingsFile.h"
+#include "RunProgram.h"
+#include "TranslateJob.h"
+#include "Vx7Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Exchange {
+    std::string request;
+    std::string reply;
+};
+
+// "F..." sets a speed the device reaches quickly; each move is `steps` long.
+std::string MoveJob(int moves, int steps, int feed)
+{
+    std::ostringstream text;
+    text << "(generated job)\n";
+    for (int i = 1; i <= moves; ++i) {
+        text << "G1 X" << i * steps << " Y" << (i % 2) * steps;
+        if (i == 1)
+            text << " F" << feed;
+        text << '\n';
+    }
+    text << "M2\n";
+    return text.str();
+}
+
+class VxRunTest : public ::testing::Test {
+protected:
+    VxRunTest()
+    {
+        char pattern[] = "/tmp/vx7cli-run-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    ~VxRunTest() override
+    {
+        sim_.Stop();
+        fs::remove_all(dir_);
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text) const
+    {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    void StartDevice(SimOptions options)
+    {
+        // A log of its own per device: the log appends.
+        logPath_ = dir_ + "/traffic" + std::to_string(++starts_) + ".log";
+        options.LogPath = logPath_;
+        device_ = sim_.Start(options);
+    }
+
+    // Short timeouts keep the silent case fast.
+    std::vector<std::string> Args(std::vector<std::string> tail) const
+    {
+        std::vector<std::string> args{"run", "--device", device_, "--timeout", "200"};
+        args.insert(args.end(), tail.begin(), tail.end());
+        return args;
+    }
+
+    // Requests with their replies (empty when none came), in order.
+    std::vector<Exchange> Traffic() const
+    {
+        std::vector<Exchange> traffic;
+        std::ifstream log(logPath_);
+        for (std::string line; std::getline(log, line);) {
+            const std::size_t mark = line.find(' ');
+            if (mark == std::string::npos || mark + 2 >= line.size())
+                continue;
+            const char direction = line[mark + 1];
+            const std::string text = line.substr(std::min(line.size(), mark + 3));
+            if (direction == '>')
+                traffic.push_back({text, {}});
+            else if (direction == '<' && !traffic.empty())
+                traffic.back().reply = text;
+        }
+        return traffic;
+    }
+
+    // The job's part of the traffic: everything after the job's FIFO reset
+    // (the second "r"; the first belongs to the start-up).
+    std::vector<Exchange> JobTraffic() const
+    {
+        const std::vector<Exchange> traffic = Traffic();
+        int resets = 0;
+        for (std::size_t i = 0; i < traffic.size(); ++i) {
+            if (traffic[i].request == "r" && ++resets == 2)
+                return {traffic.begin() + static_cast<std::ptrdiff_t>(i + 1), traffic.end()};
+        }
+        return {};
+    }
+
+    // The lines the device accepted during the job, status reads left out.
+    std::vector<std::string> AcceptedLines() const
+    {
+        std::vector<std::string> lines;
+        for (const Exchange& exchange : JobTraffic()) {
+            if (exchange.request != "g10" && exchange.reply != "?:fifo_full;")
+                lines.push_back(exchange.request);
+        }
+        return lines;
+    }
+
+    static std::vector<std::string> Translated(const std::string& path, const std::string& settingsPath = {})
+    {
+        TGCodeConverter converter;
+        if (!settingsPath.empty()) {
+            MachineSettings settings;
+            std::string error;
+            EXPECT_TRUE(LoadMachineSettingsFile(settingsPath, settings, error)) << error;
+            settings.ApplyTo(converter.Param);
+        }
+        LineStore gcode;
+        std::string error;
+        EXPECT_TRUE(LoadGCodeFile(path, gcode, error)) << error;
+        JobListing job;
+        EXPECT_EQ(TranslateJob(converter, gcode, job).Result, RESULT_SUCCESS);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < job.Count(); ++i)
+            lines.emplace_back(job.Line(i));
+        return lines;
+    }
+
+    std::string dir_;
+    std::string device_;
+    std::string logPath_;
+    int starts_ = 0;
+    Vx7Simulator sim_;
+};
+
+struct StreamCase {
+    const char* name;
+    std::size_t fifoDepth;
+    double timeScale;
+    int moves;
+    int steps;
+    bool fifoFills;
+};
+
+TEST_F(VxRunTest, JobRunsToItsEndWithExactlyTheListingInOrder)
+{
+    const StreamCase cases[] = {
+        {"ample FIFO", 64, 1000, 40, 100, false},
+        // Moves of 30 ms real time against exchanges well under a millisecond.
+        {"FIFO full for many cycles", 3, 1, 20, 300, true},
+    };
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_.Stop();
+        SimOptions options;
+        options.FifoDepth = c.fifoDepth;
+        options.TimeScale = c.timeScale;
+        StartDevice(options);
+        const std::string job = WriteFile("job.ngc", MoveJob(c.moves, c.steps, 600000));
+        const std::string settings = WriteFile("machine.ini", "[Settings]\nVmax=20000\nVmin=600\nAccel=70000\nDecel=80000\n");
+
+        const ProgramRun run = RunProgram(VX7CLI_PATH, Args({"--settings", settings, job}));
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const std::string lineCount = std::to_string(c.moves + 2);
+        EXPECT_EQ(run.out.rfind("Done: line " + lineCount + "/" + lineCount + "  100.00%", 0), 0u) << run.out;
+
+        const std::vector<Exchange> traffic = Traffic();
+        ASSERT_GE(traffic.size(), 6u);
+        const std::vector<std::string> startUp{"d", "s1: 20000", "s2: 600", "s3: 70000", "s4: 80000", "r"};
+        for (std::size_t i = 0; i < startUp.size(); ++i)
+            EXPECT_EQ(traffic[i].request, startUp[i]);
+
+        const std::vector<Exchange> jobTraffic = JobTraffic();
+        ASSERT_FALSE(jobTraffic.empty()) << "no job reset";
+        EXPECT_NE(jobTraffic.front().request, "g10") << "the first line follows the reset";
+        const std::vector<std::string> sent = AcceptedLines();
+        const std::vector<std::string> expected = Translated(job, settings);
+        EXPECT_EQ(sent.size(), expected.size());
+        const auto [mismatch, _] = std::mismatch(sent.begin(), sent.end(), expected.begin(), expected.end());
+        EXPECT_EQ(mismatch, sent.end()) << "first difference at line " << (mismatch - sent.begin()) << ": "
+                                        << (mismatch == sent.end() ? "" : *mismatch);
+        // After the last line only status reads: the device stood still.
+        const auto last = std::find_if(jobTraffic.rbegin(), jobTraffic.rend(),
+                                       [](const Exchange& e) { return e.request != "g10"; });
+        EXPECT_EQ(last->reply, last->request.substr(0, last->request.find(':')) + ":;");
+        const auto refusals = std::count_if(jobTraffic.begin(), jobTraffic.end(),
+                                            [](const Exchange& e) { return e.reply == "?:fifo_full;"; });
+        EXPECT_EQ(refusals > 3, c.fifoFills) << refusals << " refusals";
+    }
+}
+
+TEST_F(VxRunTest, TranslationErrorIsReportedAndNothingReachesTheDevice)
+{
+    StartDevice({});
+    const std::string job = WriteFile("bad.ngc", "G0 X0\nG1 X1 F100\nG1 X1..2\nG1 X5\n");
+    const ProgramRun run = RunProgram(VX7CLI_PATH, Args({job}));
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #3)\n");
+    EXPECT_TRUE(Traffic().empty());
+}
+
+TEST_F(VxRunTest, DeviceErrorBitEndsTheJobWithStatus3)
+{
+    SimOptions options;
+    options.TimeScale = 1000;
+    options.ErrorAtLine = 5;
+    StartDevice(options);
+    const std::string job = WriteFile("job.ngc", MoveJob(40, 100, 600000));
+    // The connection options may also come first, as for the device commands.
+    const ProgramRun run = RunProgram(VX7CLI_PATH, {"--device", device_, "--timeout", "200", "run", job});
+    EXPECT_EQ(run.exitStatus, 3) << run.out << run.err;
+    // The line is where the device stood at the read that saw the bit: the
+    // faulty one, or a later one when the device was quicker.
+    EXPECT_EQ(run.err.rfind("ERROR: the device raised its error bit (Line #", 0), 0u) << run.err;
+    EXPECT_LT(AcceptedLines().size(), Translated(job).size());
+}
+
+TEST_F(VxRunTest, DeviceFallingSilentEndsTheJobWithStatus4)
+{
+    SimOptions options;
+    options.TimeScale = 1000;
+    options.Faults.SilentAfter = 20;
+    StartDevice(options);
+    const std::string job = WriteFile("job.ngc", MoveJob(40, 100, 600000));
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = RunProgram(VX7CLI_PATH, Args({job}));
+    EXPECT_EQ(run.exitStatus, 4) << run.out << run.err;
+    EXPECT_EQ(run.err.rfind("ERROR: the job ended before the device finished it", 0), 0u) << run.err;
+    // A lost reply costs one timeout, the end's status read a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(VxRunTest, CtrlCStopsTheMovingDeviceWithOneSoftStop)
+{
+    SimOptions options;
+    options.TimeScale = 1;
+    StartDevice(options);
+    // Each move takes about a second, so the device is moving when the
+    // signal comes.
+    const std::string job = WriteFile("long.ngc", MoveJob(20, 1000, 60000));
+    RunningProgram program(VX7CLI_PATH, Args({job}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (AcceptedLines().size() < 6 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(AcceptedLines().size(), 6u) << "the job did not start";
+    kill(program.Pid(), SIGINT);
+    const ProgramRun run = program.Wait();
+
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    EXPECT_EQ(run.out.rfind("Stopped: ", 0), 0u) << run.out;
+    const std::vector<std::string> lines = AcceptedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "t"), 1);
+    EXPECT_EQ(lines.back(), "t") << "nothing after the soft stop but status reads";
+    EXPECT_LE(lines.size(), Translated(job).size() + 1);
+    // The device was cut short: its last report is not the job's last move.
+    const std::vector<Exchange> traffic = Traffic();
+    const auto lastRead = std::find_if(traffic.rbegin(), traffic.rend(),
+                                       [](const Exchange& e) { return e.request == "g10"; });
+    ASSERT_NE(lastRead, traffic.rend());
+    const std::string fields = lastRead->reply.substr(lastRead->reply.find(';') + 1);
+    EXPECT_LT(std::stoi(fields.substr(0, fields.find(';'))), 20) << lastRead->reply;
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int exitStatus;
+    const char* errStart;
+};
+
+TEST_F(VxRunTest, BadInvocationsAndUnreadableFiles)
+{
+    StartDevice({});
+    const std::string job = WriteFile("job.ngc", "G1 X1 F100\n");
+    const UsageCase cases[] = {
+        {{"run"}, 2, "vx7cli: no G-code file given"},
+        {{"run", job, job}, 2, "vx7cli: one G-code file only"},
+        {{"run", "--bogus", job}, 2, "vx7cli: unknown option --bogus"},
+        {{"run", job, "--settings"}, 2, "vx7cli: --settings needs one file"},
+        {{"run", "--port", "1", "--device", device_, job}, 2, "vx7cli: --port and --device exclude each other"},
+        {{"run", "--device", device_, dir_ + "/missing.ngc"}, 1, "ERROR: Cannot open "},
+        {{"run", "--device", device_, "--settings", dir_ + "/missing.ini", job}, 1,
+         "ERROR: cannot read settings file "},
+    };
+    for (const UsageCase& c : cases) {
+        const ProgramRun run = RunProgram(VX7CLI_PATH, c.args);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.args.back();
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+    }
+    EXPECT_TRUE(Traffic().empty());
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Holds a window's repaints to at most one per screen frame. The engine
+// changes the status texts after every exchange, far more often than a
+// screen shows them; every change still lands in the widgets, only the
+// painting waits for the next frame.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+class RepaintThrottle : public QObject {
+public:
+    // Watches window's paint requests; parented to it.
+    explicit RepaintThrottle(QWidget& window);
+
+    // Paints that went through, for tests and benchmarks.
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int FrameMs() const;
+    void Release();
+
+    QWidget& window_;
+    QElapsedTimer sincePaint_;
+    QTimer deferred_;
+    bool releasing_ = false;
+    int paints_ = 0;
+};

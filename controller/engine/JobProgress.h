@@ -1,0 +1,16 @@
+// Progress and elapsed time of a running job, as the live display and the
+// command-line progress bar show them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Percent done when the device executes currentLine of a listing of
+// lineCount G-code lines: currentLine / (lineCount - 1). A line outside the
+// listing (-1 after a FIFO reset, or a line of an earlier, longer job) is
+// 0 %. A one-line listing is 100 % once the device reports its line 0,
+// the line the end test waits for.
+double JobProgress(std::int32_t currentLine, std::int32_t lineCount);
+
+// "HH:MM:SS.mmm" with at least two digits of hours; hours do not wrap.
+std::string FormatElapsed(std::uint32_t milliseconds);

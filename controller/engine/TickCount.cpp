@@ -1,0 +1,10 @@
+// Millisecond tick from the steady clock.
+#include "TickCount.h"
+
+#include <chrono>
+
+std::uint32_t TickCount()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}

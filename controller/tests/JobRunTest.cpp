@@ -1,0 +1,348 @@
+// Jobs run through the main window against the simulator: the run buttons,
+// what the device receives, the job's part of the live display, and the
+// hand-over of the requested mode.
+#include "CncTestSupport.h"
+
+#include "EngineHost.h"
+#include "EngineThread.h"
+#include "PathWindowProbe.h"
+#include "SimTraffic.h"
+#include "TickCount.h"
+#include "Vx7Simulator.h"
+#include "WaitUntil.h"
+#include "upathdll.h"
+
+#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const char kSquare[] = "(square)\n"
+                       "G21 G90 G17\n"
+                       "G0 Z5\n"
+                       "G0 X0 Y0\n"
+                       "G1 Z-1 F300\n"
+                       "G1 X40 F1200\n"
+                       "G1 Y40\n"
+                       "G1 X0\n"
+                       "G1 Y0\n"
+                       "G0 Z5\n"
+                       "M2\n";
+
+// A long job: the machine is still busy when the test acts on it.
+std::string LongJob()
+{
+    std::string text = "G21 G90\nG1 F300\n";
+    for (int i = 1; i <= 30; ++i)
+        text += "G1 X" + std::to_string(i % 2 == 0 ? 0 : 20) + " Y" + std::to_string(i) + "\n";
+    return text;
+}
+
+qlonglong PathPoints()
+{
+    QWidget* window = FindPathWindow();
+    return window ? window->property("pointCount").toLongLong() : -1;
+}
+
+// A host that is never called: the window's engine calls are made directly.
+class IdleHost : public EngineHost {
+public:
+    void FetchLine(TEngineThread&) override {}
+    void UpdateRunControls(TEngineThread&) override {}
+    void ShowStatus(TEngineThread&) override {}
+    void EngineEnded(TEngineThread&) override {}
+};
+
+class JobRunTest : public CncWindowTest {
+protected:
+    Tfmmain& Connected(const std::string& gcode, SimOptions options = {})
+    {
+        logPath_ = dir_.filePath(QStringLiteral("device.log")).toStdString();
+        options.LogPath = logPath_;
+        if (options.TimeScale == 1.0)
+            options.TimeScale = 50;
+        const std::string path = simulator_.Start(options);
+        // 0.01 mm per step: the square's sides are 4000 steps.
+        WriteSettings("[Ports]\nCOM7=" + path + "\n[Settings]\nLengthUnit=0\nUnitsPerStep=" +
+                      Localized("0,01").toStdString() + "\n");
+        chosenFile_ = WriteFile("job.nc", gcode);
+        Tfmmain& w = OpenWindow();
+        w.ed_comnr->setText(QStringLiteral("7"));
+        w.btn_fileClick();
+        w.BtnComportClick();
+        return w;
+    }
+    // The device's traffic of each job, after the window has disconnected.
+    std::vector<std::vector<SimExchange>> Jobs(Tfmmain& w)
+    {
+        if (w.Engine)
+            w.BtnComportClick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Engine; }, 5000));
+        simulator_.Stop();
+        auto parts = SplitAtFifoResets(ReadTraffic(logPath_));
+        // The first FIFO reset ends the connection's start-up.
+        if (!parts.empty())
+            parts.erase(parts.begin());
+        return parts;
+    }
+    std::vector<std::string> Listing(const Tfmmain& w)
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < w.VX7LineCount(); ++i)
+            lines.emplace_back(w.VX7LineText(i));
+        return lines;
+    }
+    static bool JobRunning(const Tfmmain& w) { return !w.btn_run->isEnabled(); }
+    // RUN on a long job at a slow time scale, until the job runs.
+    Tfmmain& RunLongJob()
+    {
+        SimOptions options;
+        options.TimeScale = 5;
+        Tfmmain& w = Connected(LongJob(), options);
+        w.btn_run->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return JobRunning(w); }, 3000));
+        return w;
+    }
+    void TearDown() override
+    {
+        CloseWindow();
+        simulator_.Stop();
+    }
+
+    Vx7Simulator simulator_;
+    std::string logPath_;
+};
+
+TEST_F(JobRunTest, JobRunsToTheEndWithTheLiveDisplay)
+{
+    Tfmmain& w = Connected(kSquare);
+    ASSERT_TRUE(w.Engine);
+    w.btn_run->click();
+    EXPECT_EQ(w.RunRequest, 1);
+    ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+    EXPECT_TRUE(w.btn_stop->isEnabled());
+    EXPECT_TRUE(w.btn_pause->isEnabled());
+    EXPECT_FALSE(w.btn_resume->isEnabled());
+    EXPECT_FALSE(w.btn_file->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+    EXPECT_EQ(w.RunRequest, 0);
+    EXPECT_TRUE(w.btn_file->isEnabled());
+    EXPECT_FALSE(w.btn_stop->isEnabled());
+
+    // The last line that moves is line 9 of 11 (the file ends in M2).
+    EXPECT_EQ(w.lb_cnum->text(), "9");
+    EXPECT_EQ(w.lb_cbufnum->text(), "9");
+    EXPECT_EQ(w.lb_numdiff->text(), "0");
+    EXPECT_EQ(w.SelectedGCodeLine(), 9);
+    EXPECT_EQ(w.StatusPanelText(2), Localized("90,00%"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^00:00:0\\d\\.\\d{3}$")).match(w.StatusPanelText(4)).hasMatch())
+        << w.StatusPanelText(4).toStdString();
+    EXPECT_NE(w.StatusPanelText(4), "00:00:00.000");
+    const qlonglong points = PathPoints();
+    EXPECT_GT(points, 5);
+    // Idle displays add no path points.
+    QTest::qWait(50);
+    EXPECT_EQ(PathPoints(), points);
+
+    const auto lines = Listing(w);
+    const auto jobs = Jobs(w);
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(CheckStreaming(jobs[0], lines), "");
+    EXPECT_EQ(CountRequests(jobs[0], "t"), 0);
+}
+
+// The device's error bit ends the job at that cycle; the engine goes on
+// polling and the window shows the error.
+TEST_F(JobRunTest, DeviceErrorEndsTheJob)
+{
+    SimOptions options;
+    options.ErrorAtLine = 5;
+    Tfmmain& w = Connected(kSquare, options);
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+    EXPECT_TRUE(w.cb_error->isChecked());
+    EXPECT_EQ(w.lb_cnum->text(), "5");
+    EXPECT_TRUE(w.Engine);
+    EXPECT_EQ(w.RunRequest, 0);
+}
+
+// PAUSE, RESUME and STOP through the buttons: one soft stop at the pause,
+// one continue at the resume, and a soft stop at the stop of a moving device.
+TEST_F(JobRunTest, PauseResumeAndStopButtons)
+{
+    Tfmmain& w = RunLongJob();
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() != "STOPPED"; }, 3000));
+    w.btn_pause->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_resume->isEnabled(); }, 3000));
+    EXPECT_FALSE(w.btn_pause->isEnabled());
+    EXPECT_TRUE(w.btn_stop->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() == QStringLiteral("STOPPED"); }, 3000));
+    w.btn_resume->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_pause->isEnabled(); }, 3000));
+    EXPECT_FALSE(w.btn_resume->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() != "STOPPED"; }, 3000));
+    w.btn_stop->click();
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 3000));
+    EXPECT_TRUE(w.btn_file->isEnabled());
+    EXPECT_EQ(w.RunRequest, 0);
+
+    const auto jobs = Jobs(w);
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(CountRequests(jobs[0], "t"), 2);
+    EXPECT_EQ(CountRequests(jobs[0], "c"), 1);
+}
+
+// The connection button ends a job by closing the port; the engine ends,
+// the buttons return to mode 0 and a job starts again only from RUN.
+TEST_F(JobRunTest, ClosingThePortDuringAJob)
+{
+    Tfmmain& w = RunLongJob();
+    w.BtnComportClick();
+    ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 3000));
+    EXPECT_EQ(w.BtnComport->text(), "COM?");
+    EXPECT_EQ(w.RunRequest, 0);
+    EXPECT_TRUE(w.btn_run->isEnabled());
+    EXPECT_FALSE(w.btn_stop->isEnabled());
+    EXPECT_TRUE(w.btn_file->isEnabled());
+
+    w.BtnComportClick();
+    ASSERT_TRUE(w.Engine);
+    QTest::qWait(100);
+    EXPECT_TRUE(w.btn_run->isEnabled());
+}
+
+// A second RUN clears the path and streams the listing again from the top.
+TEST_F(JobRunTest, SecondJobAfterTheFirst)
+{
+    Tfmmain& w = Connected(kSquare);
+    for (int round = 0; round < 2; ++round) {
+        w.btn_run->click();
+        EXPECT_EQ(PathPoints(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+        EXPECT_EQ(w.lb_cnum->text(), "9");
+    }
+    const auto lines = Listing(w);
+    const auto jobs = Jobs(w);
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(CheckStreaming(jobs[1], lines), "");
+}
+
+// The window keeps serving its events while a job streams (the engine's
+// calls do not starve the event loop). The bound only catches starvation;
+// the worst wait is recorded as a figure.
+TEST_F(JobRunTest, WindowServesEventsDuringAJob)
+{
+    Tfmmain& w = RunLongJob();
+    qint64 worst = 0;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bool served = false;
+        QTimer::singleShot(0, &w, [&] { served = true; });
+        while (!served)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worst = std::max(worst, clock.elapsed());
+    }
+    ::testing::Test::RecordProperty("worst_event_wait_ms", static_cast<int>(worst));
+    EXPECT_LT(worst, 2000);
+    EXPECT_TRUE(JobRunning(w));
+}
+
+// The job's part of one display, made directly with a snapshot: counters
+// modulo 2^32, progress, elapsed time, the highlighted line and the path
+// point; lines the listing does not have change no highlight.
+TEST_F(JobRunTest, JobDisplayOfOneSnapshot)
+{
+    chosenFile_ = WriteFile("job.nc", std::string(11, '\n').insert(0, "G1 X1"));
+    Tfmmain& w = OpenWindow();
+    w.btn_fileClick();
+    ASSERT_EQ(w.GCodeLineCount(), 11U);
+    clearpath(); // also brings the path window up in a fresh process
+    IdleHost host;
+    TEngineThread engine(host, INVALID_PORT_HANDLE);
+    const struct {
+        std::int32_t line;
+        std::uint32_t buffered;
+        int selected;
+        const char* numdiff;
+        const char* progress;
+    } cases[] = {
+        {5, 7, 5, "2", "50,00%"},
+        {10, 10, 10, "0", "100,00%"},
+        {-1, 0, 10, "1", "0,00%"},          // after the FIFO reset
+        {99, 1, 10, "4294967198", "0,00%"}, // a line of an earlier, longer job
+        {0, 0, 0, "0", "0,00%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine.RunMode = 1;
+        w.RunRequest = 1;
+        engine.Acts.CurrentLine = c.line;
+        engine.LastBufferedLine = c.buffered;
+        engine.StartTick = TickCount() - 3723004;
+        const qlonglong points = PathPoints();
+        w.ShowStatus(engine);
+        EXPECT_EQ(PathPoints(), points + 1);
+        EXPECT_EQ(w.SelectedGCodeLine(), c.selected);
+        EXPECT_EQ(w.lb_numdiff->text(), c.numdiff);
+        // Value labels keep a fixed size but grow for a text that needs it.
+        EXPECT_GE(w.lb_numdiff->width(), w.lb_numdiff->sizeHint().width());
+        EXPECT_EQ(w.lb_cbufnum->text(), QString::number(c.buffered));
+        EXPECT_EQ(w.StatusPanelText(2), Localized(c.progress));
+        EXPECT_TRUE(w.StatusPanelText(4).startsWith("01:02:0")) << w.StatusPanelText(4).toStdString();
+        EXPECT_EQ(engine.GCodeLineCount, 11);
+    }
+    // Idle: no path point, counters and progress keep their values.
+    engine.RunMode = 0;
+    w.RunRequest = 0;
+    engine.Acts.CurrentLine = 3;
+    const qlonglong points = PathPoints();
+    w.ShowStatus(engine);
+    EXPECT_EQ(PathPoints(), points);
+    EXPECT_EQ(w.SelectedGCodeLine(), 0);
+    EXPECT_EQ(w.lb_cnum->text(), "3");
+}
+
+// STOP pressed while the engine sends the pause's soft stop is newer than
+// the request the engine took, so publishing mode 2 must not overwrite it;
+// the job's end (mode 0) always resets the request.
+TEST_F(JobRunTest, PressDuringThePublishIsNotLost)
+{
+    Tfmmain& w = OpenWindow();
+    IdleHost host;
+    TEngineThread engine(host, INVALID_PORT_HANDLE);
+    engine.RunMode = 1;
+    w.btn_pauseClick();
+    w.ShowStatus(engine); // the engine takes 2 ...
+    ASSERT_EQ(engine.RunMode, 2);
+    w.btn_stopClick(); // ... STOP arrives while it sends the soft stop
+    w.UpdateRunControls(engine);
+    EXPECT_EQ(w.RunRequest, 0);
+    EXPECT_TRUE(w.btn_resume->isEnabled());
+    w.ShowStatus(engine);
+    EXPECT_EQ(engine.RunMode, 0);
+
+    // Without a newer press the engine's mode is written back.
+    engine.RunMode = 3;
+    w.UpdateRunControls(engine);
+    EXPECT_EQ(w.RunRequest, 3);
+    // A pause pressed just as the job ends does not outlive the job.
+    w.btn_pauseClick();
+    engine.RunMode = 0;
+    w.UpdateRunControls(engine);
+    EXPECT_EQ(w.RunRequest, 0);
+    EXPECT_TRUE(w.btn_run->isEnabled());
+}
+
+} // namespace
