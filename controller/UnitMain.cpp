@@ -3,6 +3,7 @@
 #include "UnitMain.h"
 
 #include "DeviceLock.h"
+#include "DeviceStartUp.h"
 #include "EngineBridge.h"
 #include "EngineThread.h"
 #include "LineListModel.h"
@@ -200,18 +201,8 @@ bool Tfmmain::StartEngine()
 {
     if (Engine)
         return false;
-    ResultCode result = HardStop(PortHandle);
-    if (result == RESULT_SUCCESS)
-        result = SetVmax(PortHandle, DeviceVmax, false);
-    if (result == RESULT_SUCCESS)
-        result = SetVmin(PortHandle, DeviceVmin, false);
-    if (result == RESULT_SUCCESS)
-        result = SetAccel(PortHandle, DeviceAccel, false);
-    if (result == RESULT_SUCCESS)
-        result = SetDecel(PortHandle, DeviceDecel, false);
-    if (result == RESULT_SUCCESS)
-        result = ResetFifo(PortHandle);
-    if (result != RESULT_SUCCESS) {
+    const DeviceSpeeds speeds{DeviceVmax, DeviceVmin, DeviceAccel, DeviceDecel};
+    if (InitialiseDevice(PortHandle, speeds) != RESULT_SUCCESS) {
         SetStatusText(QStringLiteral("Initialzing VX7 failed!"));
         return false;
     }

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 struct PendingLine {
@@ -222,13 +223,24 @@ void Vx7Simulator::LetClientReadLastReply()
 
 bool Vx7Simulator::Send(const std::string& bytes)
 {
+    // The whole reply is scheduled when it starts, and every byte already due goes out in one
+    // write: the timer's wake-up slack then costs once per reply instead of once per byte.
+    std::vector<Clock::time_point> done;
+    if (pacer_->Enabled()) {
+        auto start = Clock::now();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            done.push_back(pacer_->Send(start));
+    }
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         std::size_t chunk = bytes.size() - sent;
         if (pacer_->Enabled()) {
-            if (!WaitUntil(pacer_->Send(Clock::now())))
+            if (!WaitUntil(done[sent]))
                 return false;
+            auto now = Clock::now();
             chunk = 1;
+            while (sent + chunk < bytes.size() && done[sent + chunk] <= now)
+                ++chunk;
         }
         ssize_t written = write(pty_.Master(), bytes.data() + sent, chunk);
         if (written > 0) {
