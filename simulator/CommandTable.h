@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DeviceState.h"
+#include "UnitVX7.h"
 #include "RequestLine.h"
 
 #include <span>
@@ -31,5 +32,5 @@ std::string QueueCommand(DeviceState& device, const RequestLine& request, FifoIt
 
 inline bool HasNoArgs(const RequestLine& request)
 {
-    return TrimBlanks(request.Args).empty();
+    return TrimReply(request.Args).empty();
 }

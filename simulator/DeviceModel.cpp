@@ -1,5 +1,6 @@
 // The simulated device without its line: one request line in, one reply line out.
 #include "DeviceModel.h"
+#include "UnitVX7.h"
 
 #include "CommandTable.h"
 #include "CommandWords.h"
@@ -7,7 +8,7 @@
 
 std::string DeviceModel::Handle(std::string_view line, double time)
 {
-    if (TrimBlanks(line).empty())
+    if (TrimReply(line).empty())
         return {};
     state_.Motion.AdvanceTo(time);
     RequestLine request = SplitRequest(line);

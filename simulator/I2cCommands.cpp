@@ -4,6 +4,7 @@
 // at the address, wrong direction bit, count 0 or above 32, count and data disagreeing) is
 // 'i2c_param_err'; a clock other than 25, 50 or 100 kHz is 'i2c_scl_err'.
 #include "CommandTable.h"
+#include "UnitVX7.h"
 #include "CommandWords.h"
 #include "NumberText.h"
 #include "Reply.h"
@@ -23,7 +24,7 @@ I2cSlave* SlaveFor(const DeviceState& device, std::uint8_t busByte, bool read)
 
 std::string Write(DeviceState& device, const RequestLine& request)
 {
-    auto bytes = ParseHexBytes(TrimBlanks(request.Args));
+    auto bytes = ParseHexBytes(TrimReply(request.Args));
     if (!bytes || bytes->size() < 2)
         return Reply::Error(Reply::ParamError);
     std::size_t count = (*bytes)[1];
@@ -36,7 +37,7 @@ std::string Write(DeviceState& device, const RequestLine& request)
 
 std::string Read(DeviceState& device, const RequestLine& request)
 {
-    auto bytes = ParseHexBytes(TrimBlanks(request.Args));
+    auto bytes = ParseHexBytes(TrimReply(request.Args));
     if (!bytes || bytes->size() != 2)
         return Reply::Error(Reply::ParamError);
     std::size_t count = (*bytes)[1];

@@ -1,6 +1,8 @@
 // The device's motion: FIFO execution, velocity profiles in simulated time, stops, limits, status.
 #include "MotionController.h"
 
+#include "DeviceStatus.h"
+
 #include "StatusWord.h"
 
 #include <cmath>
@@ -342,13 +344,13 @@ MotionSnapshot MotionController::Snapshot() const
     snapshot.Velocity =
         move_ ? static_cast<std::uint32_t>(std::lround(move_->Profile.At(now_ - move_->StartTime).Velocity)) : 0;
     snapshot.CurrentLine = currentLine_;
-    StatusFields status;
-    status.Error = error_;
-    status.FifoEnabled = move_ || paused_ || delayEnd_ || !fifo_.Empty();
-    status.Delay = delayEnd_.has_value();
+    DeviceStatus status;
+    status.ErrorBit = error_ ? 1 : 0;
+    status.FifoEnabled = (move_ || paused_ || delayEnd_ || !fifo_.Empty()) ? 1 : 0;
+    status.DelayBit = delayEnd_.has_value() ? 1 : 0;
     status.RunState = RunState();
     status.Switches = StillPressed(snapshot.Position);
-    status.Flags = flags_;
+    status.FlagBits = flags_;
     snapshot.StatusWord = EncodeStatusWord(status);
     return snapshot;
 }

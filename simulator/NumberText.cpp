@@ -1,5 +1,6 @@
 // Strict number and hexadecimal text helpers for request arguments.
 #include "NumberText.h"
+#include "UnitVX7.h"
 
 #include "RequestLine.h"
 
@@ -7,7 +8,7 @@
 
 std::optional<std::uint32_t> ParseUnsigned32(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = TrimReply(text);
     if (text.empty() || text.size() > 10)
         return std::nullopt;
     std::uint64_t value = 0;

@@ -1,6 +1,8 @@
 // Splitting a request line into word and arguments.
 #include "RequestLine.h"
 
+#include "UnitVX7.h"
+
 namespace {
 bool IsBlank(char c)
 {
@@ -8,18 +10,9 @@ bool IsBlank(char c)
 }
 } // namespace
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 RequestLine SplitRequest(std::string_view line)
 {
-    line = TrimBlanks(line);
+    line = TrimReply(line);
     std::size_t end = 0;
     while (end < line.size() && line[end] != ':' && !IsBlank(line[end]))
         ++end;

@@ -11,6 +11,3 @@ struct RequestLine {
 // The word runs up to the first ':' or blank; a ':' right after it is dropped,
 // so "s5:1000", "s5: 1000" and "s52 n4 x1" all split the same way.
 RequestLine SplitRequest(std::string_view line);
-
-// Leading and trailing spaces and control bytes removed.
-std::string_view TrimBlanks(std::string_view text);

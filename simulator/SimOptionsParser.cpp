@@ -62,12 +62,12 @@ bool ToScale(const std::string& text, double& out)
 
 using Setter = std::function<bool(const std::string&, SimOptions&)>;
 
-struct OptionSpec {
+struct SimOption {
     std::string_view Name;
     Setter Set;
 };
 
-const std::vector<OptionSpec>& Specs()
+const std::vector<SimOption>& OptionTable()
 {
     auto count = [](std::uint32_t FaultOptions::*field, std::uint32_t minimum) {
         return [field, minimum](const std::string& v, SimOptions& o) { return ToCount(v, o.Faults.*field, minimum); };
@@ -75,7 +75,7 @@ const std::vector<OptionSpec>& Specs()
     auto limit = [](int axis) {
         return [axis](const std::string& v, SimOptions& o) { return ToLimit(v, o.Limits[axis]); };
     };
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<SimOption> table = {
         {"--link", [](const std::string& v, SimOptions& o) { o.LinkPath = v; return !v.empty(); }},
         {"--log", [](const std::string& v, SimOptions& o) { o.LogPath = v; return !v.empty(); }},
         {"--fifo",
@@ -106,7 +106,7 @@ const std::vector<OptionSpec>& Specs()
         {"--silent-after", count(&FaultOptions::SilentAfter, 1)},
         {"--close-after", count(&FaultOptions::CloseAfter, 1)},
     };
-    return specs;
+    return table;
 }
 } // namespace
 
@@ -118,11 +118,11 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args)
             parsed.Help = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : Specs())
+        const SimOption* option = nullptr;
+        for (const SimOption& candidate : OptionTable())
             if (candidate.Name == args[i])
-                spec = &candidate;
-        if (!spec) {
+                option = &candidate;
+        if (!option) {
             parsed.Error = "unknown option '" + args[i] + "'";
             return parsed;
         }
@@ -130,7 +130,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args)
             parsed.Error = "option " + args[i] + " needs a value";
             return parsed;
         }
-        if (!spec->Set(args[i + 1], parsed.Options)) {
+        if (!option->Set(args[i + 1], parsed.Options)) {
             parsed.Error = "bad value '" + args[i + 1] + "' for " + args[i];
             return parsed;
         }

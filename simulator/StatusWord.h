@@ -1,4 +1,5 @@
-// The 32-bit status word as the device sends it.
+// Run state codes and switch bits of the simulated device; the word itself
+// is built by the device link's EncodeStatusWord.
 #pragma once
 
 #include <cstdint>
@@ -17,20 +18,4 @@ enum RunStateCode : std::uint8_t {
 constexpr std::uint8_t SwitchBit(int axis, bool high)
 {
     return static_cast<std::uint8_t>(1u << (high ? axis : axis + 4));
-}
-
-struct StatusFields {
-    bool Error = false;
-    bool FifoEnabled = false;
-    bool Delay = false;
-    std::uint8_t RunState = RunStopped;
-    std::uint8_t Switches = 0;
-    std::uint8_t Flags = 0;
-};
-
-constexpr std::uint32_t EncodeStatusWord(const StatusFields& s)
-{
-    return static_cast<std::uint32_t>(s.Switches) | (static_cast<std::uint32_t>(s.RunState & 15u) << 8) |
-           (s.FifoEnabled ? 1u << 12 : 0u) | (s.Error ? 1u << 13 : 0u) | (s.Delay ? 1u << 14 : 0u) |
-           (static_cast<std::uint32_t>(s.Flags) << 24);
 }

@@ -1,5 +1,6 @@
 // The simulated VX7 on a pseudo-terminal, served by a thread of its own.
 #include "Vx7Simulator.h"
+#include "UnitVX7.h"
 
 #include "RequestLine.h"
 
@@ -169,7 +170,7 @@ void Vx7Simulator::Serve()
 
 bool Vx7Simulator::HandleLine(const std::string& line)
 {
-    if (TrimBlanks(line).empty())
+    if (TrimReply(line).empty())
         return true;
     FaultPlan plan = faults_->Next();
     log_.Request(line);
