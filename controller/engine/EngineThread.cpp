@@ -2,6 +2,7 @@
 // pause, resume and stop, and the end of the thread.
 #include "EngineThread.h"
 
+#include "DeviceLineNumber.h"
 #include "DeviceLock.h"
 #include "EngineHost.h"
 #include "SendCommandLine.h"
@@ -88,6 +89,7 @@ void TEngineThread::RunJob()
     // job before this job's first display has stored its own.
     GCodeLineCount = 0;
     LastBufferedLine = 0;
+    lastSentNumber_.reset();
     host_.FetchLine(*this);
     if (!LineText.empty() && LineIndex != -1 && Guarded([&] { return ResetFifo(Port); }) == RESULT_SUCCESS)
         StreamJob();
@@ -132,6 +134,8 @@ bool TEngineThread::SendNextLine()
         return false;
     const ResultCode result = Guarded([&] { return SendCommandLine(Port, LineText); });
     if (result == RESULT_SUCCESS) {
+        if (const auto number = DeviceLineNumber(LineText))
+            lastSentNumber_ = number;
         ++LineIndex;
         host_.FetchLine(*this);
         return false;
@@ -151,9 +155,10 @@ bool TEngineThread::PollStatus()
 
 // The device reports the G-code line it executes. The job is over when it
 // raises its error bit, or stands still on the listing's last line, or, once
-// every line has gone out, stands still on the line of the last one sent:
-// a file that ends in lines without motion (M2, comments) would otherwise
-// never end by itself.
+// every line has gone out, stands still, with no delay running, on the
+// number of the last line sent that carries one: a file that ends in lines
+// without motion (M2, comments) or in a dwell would otherwise never end by
+// itself.
 bool TEngineThread::JobFinished() const
 {
     if (Acts.ErrorBit != 0)
@@ -161,7 +166,8 @@ bool TEngineThread::JobFinished() const
     if (Acts.RunState != 0)
         return false;
     const bool onLastLine = GCodeLineCount > 0 && Acts.CurrentLine == GCodeLineCount - 1;
-    const bool onLastSent = LineIndex == -1 && static_cast<std::uint32_t>(Acts.CurrentLine) == LastBufferedLine;
+    const bool onLastSent = LineIndex == -1 && Acts.DelayBit == 0 && lastSentNumber_ &&
+                            static_cast<std::uint32_t>(Acts.CurrentLine) == *lastSentNumber_;
     return onLastLine || onLastSent;
 }
 

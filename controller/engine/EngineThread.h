@@ -37,6 +37,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,9 @@ private:
     ResultCode Guarded(Call&& call);
 
     EngineHost& host_;
+    // The number the device reports while running the last line sent that
+    // carries one; a job may end in lines that carry none (a delay).
+    std::optional<std::uint32_t> lastSentNumber_;
     std::atomic<bool> terminated_{false};
     std::thread thread_;
 };

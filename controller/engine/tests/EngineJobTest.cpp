@@ -88,9 +88,9 @@ protected:
             return !host.displays.empty() && host.displays.back().runMode != 0 && pred(host.displays.back());
         });
     }
-    void RunToTheEnd(std::int32_t gcodeLines)
+    void RunToTheEnd(const Lines& lines, std::int32_t gcodeLines)
     {
-        StartJob(Moves(12, 200), gcodeLines);
+        StartJob(lines, gcodeLines);
         ASSERT_TRUE(host_.WaitForPublished({1, 0}));
         const JobHost::Display last = host_.Displays().back();
         EXPECT_EQ(last.acts.CurrentLine, 11);
@@ -123,14 +123,31 @@ protected:
 // on the last line.
 TEST_F(EngineJobTest, JobRunsToItsEndByItself)
 {
-    RunToTheEnd(12);
+    RunToTheEnd(Moves(12, 200), 12);
 }
 
 // A file that ends in lines without motion (M2, a comment) still ends when
 // the device stands on the line of the last device line sent.
 TEST_F(EngineJobTest, JobEndingInLinesWithoutMotionEndsByItself)
 {
-    RunToTheEnd(14);
+    RunToTheEnd(Moves(12, 200), 14);
+}
+
+// A dwell carries no line number, so the device keeps reporting the move
+// before it: the job ends once the dwell is over, not before, not never.
+TEST_F(EngineJobTest, JobEndingInADwellEndsWhenTheDwellIsOver)
+{
+    Lines lines = Moves(12, 200);
+    lines.push_back({"s40:2000000", 12});
+    RunToTheEnd(lines, 14);
+    const auto displays = host_.Displays();
+    EXPECT_TRUE(std::any_of(displays.begin(), displays.end(), [](const JobHost::Display& d) {
+        return d.runMode != 0 && d.acts.DelayBit != 0;
+    }));
+    const auto lastJobDisplay = std::find_if(displays.rbegin(), displays.rend(),
+                                             [](const JobHost::Display& d) { return d.runMode != 0; });
+    ASSERT_NE(lastJobDisplay, displays.rend());
+    EXPECT_EQ(lastJobDisplay->acts.DelayBit, 0);
 }
 
 TEST_F(EngineJobTest, FullFifoKeepsTheLinePendingForManyCycles)
