@@ -5,6 +5,8 @@
 #include "EngineThread.h"
 #include "JobProgress.h"
 
+#include <mutex>
+
 TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress)
     : gcodeLineCount_(gcodeLineCount), job_(job), progress_(progress)
 {
@@ -12,17 +14,17 @@ TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobList
 
 void TerminalEngineHost::FetchLine(TEngineThread& engine)
 {
-    calls_.Call([&] { DoFetchLine(engine); });
+    calls_.Run([&] { DoFetchLine(engine); });
 }
 
 void TerminalEngineHost::UpdateRunControls(TEngineThread& engine)
 {
-    calls_.Call([&] { DoUpdateRunControls(engine); });
+    calls_.Run([&] { DoUpdateRunControls(engine); });
 }
 
 void TerminalEngineHost::ShowStatus(TEngineThread& engine)
 {
-    calls_.Call([&] { DoShowStatus(engine); });
+    calls_.Run([&] { DoShowStatus(engine); });
 }
 
 void TerminalEngineHost::EngineEnded(TEngineThread&)
@@ -94,7 +96,8 @@ void TerminalEngineHost::Serve(TEngineThread& engine, const volatile std::sig_at
 {
     using namespace std::chrono_literals;
     while (!ended_) {
-        calls_.Serve(50ms);
+        calls_.Wait(50ms);
+        std::lock_guard lock(calls_.State());
         if (interrupt != 0 && !interrupted_) {
             interrupted_ = true;
             runRequest_ = 0;

@@ -1,11 +1,11 @@
-// The engine's host in vx7cli: serves the engine's calls on the main
-// thread, holds the job's listings and the requested mode, and works out
+// The engine's host in vx7cli: runs the engine's calls under its lock,
+// holds the job's listings and the requested mode, and works out
 // how the job ended.
 #pragma once
 
+#include "EngineCallLock.h"
 #include "EngineHost.h"
 #include "LineStore.h"
-#include "MainThreadCalls.h"
 #include "ProgressBar.h"
 
 #include "DeviceStatus.h"
@@ -34,8 +34,8 @@ public:
     void ShowStatus(TEngineThread& engine) override;
     void EngineEnded(TEngineThread& engine) override;
 
-    // Main thread: serves the engine's calls until the engine has ended;
-    // a set interrupt flag asks for the stop (once).
+    // Main thread: draws the bar until the engine has ended; a set
+    // interrupt flag asks for the stop (once).
     void Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt);
 
     JobEnd Outcome() const;
@@ -49,7 +49,7 @@ public:
     std::chrono::milliseconds Elapsed() const { return elapsed_; }
 
 private:
-    // The three calls as they run on the main thread.
+    // The three calls, under the lock.
     void DoFetchLine(TEngineThread& engine);
     void DoUpdateRunControls(TEngineThread& engine);
     void DoShowStatus(TEngineThread& engine);
@@ -58,10 +58,10 @@ private:
     const std::size_t gcodeLineCount_;
     const JobListing& job_;
     ProgressBar& progress_;
-    MainThreadCalls calls_;
+    EngineCallLock calls_;
     std::atomic<bool> ended_{false};
 
-    // Touched only on the main thread.
+    // Touched only under the lock.
     std::uint8_t runRequest_ = 1; // the job is asked for at once
     bool interrupted_ = false;
     bool jobStarted_ = false;

@@ -1,12 +1,11 @@
 // One paint per screen frame for a top-level window.
 #include "RepaintThrottle.h"
 
+#include "ScreenFrame.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScreen>
 #include <QWidget>
-
-#include <cmath>
 
 RepaintThrottle::RepaintThrottle(QWidget& window) : QObject(&window), window_(window)
 {
@@ -14,13 +13,6 @@ RepaintThrottle::RepaintThrottle(QWidget& window) : QObject(&window), window_(wi
     deferred_.setTimerType(Qt::PreciseTimer);
     connect(&deferred_, &QTimer::timeout, this, [this] { Release(); });
     window_.installEventFilter(this);
-}
-
-int RepaintThrottle::FrameMs() const
-{
-    const QScreen* screen = window_.screen();
-    const double rate = screen != nullptr ? screen->refreshRate() : 0.0;
-    return rate >= 1.0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 16;
 }
 
 // Qt asks a top-level widget to paint its dirty regions with one
@@ -31,7 +23,7 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &window_ || event->type() != QEvent::UpdateRequest || releasing_)
         return QObject::eventFilter(watched, event);
-    const int frame = FrameMs();
+    const int frame = ScreenFrameMs(window_);
     if (!sincePaint_.isValid() || sincePaint_.elapsed() >= frame) {
         sincePaint_.start();
         ++paints_;

@@ -22,7 +22,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int FrameMs() const;
     void Release();
 
     QWidget& window_;

@@ -1,6 +1,7 @@
 // The main window's controls, their captions, initial texts and layout.
 #include "UnitMain.h"
 
+#include "CurrentRowFollower.h"
 #include "LineListModel.h"
 #include "UpDown.h" // the panels' spin control
 
@@ -45,7 +46,8 @@ QLabel* ValueLabel(const QString& text, const char* name)
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(96);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label keeps a text document that is laid
+    // out anew on every change, and these change after every exchange.
     return label;
 }
 
@@ -190,6 +192,7 @@ QWidget* Tfmmain::BuildListingArea()
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setModel(model);
+        new CurrentRowFollower(*view);
         QFont font(QStringLiteral("Monospace"));
         font.setStyleHint(QFont::TypeWriter);
         view->setFont(font);

@@ -76,12 +76,13 @@ void Tfmmain::ShowJob(TEngineThread& engine)
 }
 
 // The device may report -1 (after a FIFO reset) or a line of an earlier,
-// longer job: those select nothing and keep the current highlight.
+// longer job: those select nothing and keep the current highlight. The
+// listing's follower brings the line into view.
 void Tfmmain::HighlightGCodeLine(std::int32_t line)
 {
     if (line < 0 || static_cast<std::size_t>(line) >= GCodeLineCount() || line == SelectedGCodeLine())
         return;
-    SelectGCodeLine(line);
+    lb_gcode->setCurrentIndex(gcodeModel_->index(line));
 }
 
 void Tfmmain::ShowProgress(double percent)

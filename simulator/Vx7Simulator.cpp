@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,6 +70,9 @@ std::string Vx7Simulator::Start(const SimOptions& options)
     running_ = true;
     log_.Note("device on " + devicePath_);
     thread_ = std::thread([this] {
+        // The default 50 us timer slack would make every paced byte late;
+        // at 921600 baud a byte lasts 11 us.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         Serve();
         running_ = false;
     });
