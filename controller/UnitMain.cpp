@@ -226,15 +226,23 @@ void Tfmmain::EngineTerminated()
 {
     if (!Engine)
         return;
+    // An engine that ended by itself in the middle of a job (an exception
+    // ends it without the job's stop steps) leaves a device that may still
+    // move or hold queued lines. One asked to stop leaves that to its owner.
+    const bool jobCutShort = publishedMode_ != 0 && !Engine->StopRequested();
     // The thread has posted this as its last act, so the join returns at
     // once and nothing can touch the object after it is freed.
     Engine->Join();
     Engine.reset();
+    publishedMode_ = 0;
     // Whatever ended the engine, a job starts again only from RUN.
     RunRequest = 0;
     UpdateRunButtons(0);
-    if (ComPortIsOpen(PortHandle))
+    if (ComPortIsOpen(PortHandle)) {
+        if (jobCutShort)
+            SoftStop(PortHandle);
         BtnComportClick();
+    }
     UpdateControls(false);
 }
 

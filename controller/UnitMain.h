@@ -222,6 +222,8 @@ private:
     LineListModel<JobListing>* vx7Model_ = nullptr;
     std::unique_ptr<EngineBridge> bridge_;
     RunRequestGuard runRequestGuard_;
+    // The engine's mode as it last published it (UpdateRunControls).
+    std::uint8_t publishedMode_ = 0;
     std::array<QLabel*, 5> statusPanels_{};
     QDialog* i2cPanel_ = nullptr;
     QDialog* vx7Panel_ = nullptr;

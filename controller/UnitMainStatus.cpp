@@ -115,6 +115,7 @@ void Tfmmain::FetchLine(TEngineThread& engine)
 // back of the engine's mode (RunRequestGuard).
 void Tfmmain::UpdateRunControls(TEngineThread& engine)
 {
+    publishedMode_ = engine.RunMode;
     UpdateControls(engine.RunMode != 0);
     UpdateRunButtons(engine.RunMode);
     RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);

@@ -62,3 +62,8 @@ int GetLineBaud(int fd, std::uint32_t& baud)
     baud = settings.c_ospeed;
     return 0;
 }
+
+int DiscardInput(int fd)
+{
+    return ioctl(fd, TCFLSH, TCIFLUSH) < 0 ? errno : 0;
+}

@@ -13,3 +13,5 @@ int MakeLineRaw(int fd);
 int SetLineBaud8N1(int fd, std::uint32_t baud);
 // The output baud rate the driver reports.
 int GetLineBaud(int fd, std::uint32_t& baud);
+// Throws away every byte received and not yet read.
+int DiscardInput(int fd);

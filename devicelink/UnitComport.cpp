@@ -154,6 +154,11 @@ ResultCode OpenComPortPath(TPortHandle& handle, const std::string& path)
     MakeLineRaw(fd);
     SetComQueues(fd, kDefaultQueueBytes, kDefaultQueueBytes);
     SetComBaud(fd, kDefaultBaud);
+    // What the line holds from before is no reply to this connection's
+    // requests: a reply that came after an earlier connection's read timed
+    // out would otherwise answer the first request, and every exchange
+    // after it would read the reply to the one before.
+    DiscardInput(fd);
     return RESULT_SUCCESS;
 }
 

@@ -47,6 +47,12 @@ inline constexpr std::array<std::int32_t, 15> Motion = {
 
 // Letters that start a word, and the order in which parameter words are
 // read (also the order of the parser's parameter list).
-inline constexpr std::string_view WordLetterSet = "DFGHIJKLMNOPQRSTXYZ";
-inline constexpr std::string_view ParamLetterOrder = "XYZIJKRQLFSTDHNOP";
+// The letters sit in named arrays: a view of a bare literal may point at a
+// different copy of it in each translation unit (clang under ASan keeps one
+// per unit), and a loop whose begin() was folded to one copy and whose end()
+// reads the other runs off the end.
+inline constexpr char WordLetterText[] = "DFGHIJKLMNOPQRSTXYZ";
+inline constexpr char ParamLetterText[] = "XYZIJKRQLFSTDHNOP";
+inline constexpr std::string_view WordLetterSet{WordLetterText, sizeof WordLetterText - 1};
+inline constexpr std::string_view ParamLetterOrder{ParamLetterText, sizeof ParamLetterText - 1};
 inline constexpr std::size_t ParamLetterCount = ParamLetterOrder.size();

@@ -45,9 +45,17 @@ std::string Speed(DeviceState& device)
     return std::to_string(SettingOf(device.Motion.Speeds(), Which));
 }
 
+// The device prints its velocity as a signed 32-bit number; the device
+// link reads the status record's velocity that way, so a speed above
+// 2^31 - 1 written unsigned would fail the whole record there.
+std::string VelocityText(std::uint32_t velocity)
+{
+    return std::to_string(static_cast<std::int32_t>(velocity));
+}
+
 std::string Velocity(DeviceState& device)
 {
-    return std::to_string(device.Motion.Snapshot().Velocity);
+    return VelocityText(device.Motion.Snapshot().Velocity);
 }
 
 std::string ActualPosition(DeviceState& device)
@@ -73,7 +81,7 @@ std::string CommandNumber(DeviceState& device)
 std::string Acts(DeviceState& device)
 {
     MotionSnapshot s = device.Motion.Snapshot();
-    return Fields({HexWord(s.StatusWord), std::to_string(s.CurrentLine), Quad(s.Position), std::to_string(s.Velocity)});
+    return Fields({HexWord(s.StatusWord), std::to_string(s.CurrentLine), Quad(s.Position), VelocityText(s.Velocity)});
 }
 
 std::string RadiusAccuracy(DeviceState& device)

@@ -4,6 +4,7 @@
 // a reply line + CR, ten bits per byte. The simulator runs its motion a
 // million times faster with a deep FIFO, so only the line limits the rate.
 #include <algorithm>
+#include "ChildProcess.h"
 #include "DeviceStartUp.h"
 #include "GCodeFileLoader.h"
 #include "SendCommandLine.h"
@@ -14,20 +15,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,38 +31,6 @@ namespace fs = std::filesystem;
 // The job's length; the first argument overrides it for a quick look.
 int JobLines = 20000;
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int WaitExit(pid_t pid)
-{
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A simulator process serving on a link in dir; stopped by the destructor.
 class SimProcess {
 public:
@@ -75,14 +38,14 @@ public:
     {
         std::vector<std::string> args{VX7SIM_PATH, "--link", link_, "--time-scale", "1000000", "--fifo", "100000"};
         args.insert(args.end(), options.begin(), options.end());
-        pid_ = Spawn(args, dir + "/sim.out");
+        pid_ = SpawnProgram(args, dir + "/sim.out");
         for (int i = 0; i < 500 && !fs::is_symlink(link_); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~SimProcess()
     {
         kill(pid_, SIGTERM);
-        WaitExit(pid_);
+        WaitChild(pid_);
     }
     const std::string& Link() const { return link_; }
 
@@ -156,7 +119,7 @@ std::optional<double> RunCli(const std::string& dir, const std::string& job, con
 {
     SimProcess sim(dir, {"--baud", baud});
     const std::string out = dir + "/cli.out";
-    const int status = WaitExit(Spawn({VX7CLI_PATH, "run", "--device", sim.Link(), "--baud", baud, job}, out));
+    const int status = WaitChild(SpawnProgram({VX7CLI_PATH, "run", "--device", sim.Link(), "--baud", baud, job}, out)).Status;
     if (status != 0)
         std::fprintf(stderr, "vx7cli run ended with %d\n", status);
     return CliSeconds(Slurp(out));
@@ -171,7 +134,7 @@ std::optional<double> RunWindow(const std::string& dir, const std::string& job, 
     const std::string settings = dir + "/vx7settings.ini";
     std::ofstream(settings) << "[Ports]\nCOM1=" << sim.Link() << '\n';
     const std::string out = dir + "/window.out";
-    const int status = WaitExit(Spawn({driver, settings, job, baud}, out));
+    const int status = WaitChild(SpawnProgram({driver, settings, job, baud}, out)).Status;
     if (status != 0)
         std::fprintf(stderr, "the window driver ended with %d\n", status);
     return WindowSeconds(Slurp(out));
@@ -235,7 +198,7 @@ int main(int argc, char** argv)
     std::optional<double> cycleBytes;
     {
         SimProcess sim(dir, {"--log", dir + "/traffic.log"});
-        WaitExit(Spawn({VX7CLI_PATH, "run", "--device", sim.Link(), job}, dir + "/cal.out"));
+        WaitChild(SpawnProgram({VX7CLI_PATH, "run", "--device", sim.Link(), job}, dir + "/cal.out"));
     }
     cycleBytes = BytesPerCycle(dir + "/traffic.log");
     if (!cycleBytes) {

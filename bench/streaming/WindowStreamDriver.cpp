@@ -1,6 +1,10 @@
 // Streams one job through the real controller window: loads the file,
 // connects to COM1 (mapped to the simulator by the settings file), presses
-// RUN and waits for the run buttons to return to mode 0. Prints the time.
+// RUN and waits for the run buttons to return to mode 0. Prints the time,
+// the path viewer's points and its own memory once the listings are built
+// and at the end; --show-path shows the path viewer during the job.
+#include "ChildProcess.h"
+#include "PathWindowProbe.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -11,6 +15,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +38,19 @@ bool WaitFor(QApplication& app, Done done, qint64 timeoutMs)
     return true;
 }
 
+qlonglong PathPoints()
+{
+    QWidget* window = FindPathWindow();
+    return window ? window->property("pointCount").toLongLong() : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD\n");
+    const bool showPath = argc == 5 && std::strcmp(argv[4], "--show-path") == 0;
+    if (argc != 4 && !showPath) {
+        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD [--show-path]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -53,9 +66,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "not connected\n");
         return 1;
     }
+    if (showPath) {
+        window.btn_showpath->click();
+        if (!WaitForPathWindow())
+            std::fprintf(stderr, "the path window did not show\n");
+    }
     QElapsedTimer timer;
     timer.start();
     window.btn_run->click();
+    // RUN translated the job: both listings are built.
+    std::printf("listings_built rss_kb=%ld at_ms=%lld\n", ResidentKb(getpid()),
+                static_cast<long long>(timer.elapsed()));
+    std::fflush(stdout);
     const bool started = WaitFor(app, [&] { return window.btn_stop->isEnabled(); }, 5000);
     const bool ended = started && WaitFor(app, [&] { return window.btn_run->isEnabled(); }, 3600 * 1000);
     const qint64 elapsed = timer.elapsed();
@@ -63,7 +85,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the job did not %s\n", started ? "end" : "start");
         return 1;
     }
-    std::printf("elapsed_ms=%lld lines=%zu\n", static_cast<long long>(elapsed), window.VX7LineCount());
+    std::printf("elapsed_ms=%lld lines=%zu points=%lld rss_end_kb=%ld\n", static_cast<long long>(elapsed),
+                window.VX7LineCount(), PathPoints(), ResidentKb(getpid()));
     window.close();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,15 +71,36 @@ RunningProgram::~RunningProgram()
     RemoveTemp(errPath_);
 }
 
+void RunningProgram::Reaped(int status)
+{
+    pid_ = 0;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool RunningProgram::EndsWithin(std::chrono::milliseconds within)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + within;
+    while (pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_)
+            Reaped(status);
+        else if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 ProgramRun RunningProgram::Wait()
 {
     ProgramRun run;
     if (pid_ > 0) {
         int status = 0;
         waitpid(pid_, &status, 0);
-        pid_ = 0;
-        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        Reaped(status);
     }
+    run.exitStatus = exitStatus_;
     run.out = Slurp(outPath_);
     run.err = Slurp(errPath_);
     return run;

@@ -1,6 +1,7 @@
 // Runs a program to its end and keeps its exit status and output.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -21,12 +22,17 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     pid_t Pid() const { return pid_; }
+    // Waits at most `within` for the program's end; false while it still runs.
+    bool EndsWithin(std::chrono::milliseconds within);
     ProgramRun Wait();
 
 private:
+    void Reaped(int status);
+
     std::string outPath_;
     std::string errPath_;
     pid_t pid_ = 0;
+    int exitStatus_ = -1;
 };
 
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args);

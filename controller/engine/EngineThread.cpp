@@ -91,22 +91,24 @@ void TEngineThread::RunJob()
     LastBufferedLine = 0;
     lastSentNumber_.reset();
     host_.FetchLine(*this);
+    bool heldByPause = false;
     if (!LineText.empty() && LineIndex != -1 && Guarded([&] { return ResetFifo(Port); }) == RESULT_SUCCESS)
-        StreamJob();
+        heldByPause = StreamJob();
     if (ReadStatus()) {
         host_.ShowStatus(*this);
-        if (Acts.RunState != 0)
+        if (RunsOn(heldByPause))
             Guarded([&] { return SoftStop(Port); });
     }
     RunMode = ModeStop;
     host_.UpdateRunControls(*this);
 }
 
-void TEngineThread::StreamJob()
+bool TEngineThread::StreamJob()
 {
     StartTick = TickCount();
     bool done = false;
     bool pauseSent = false;
+    bool held = false;
     for (;;) {
         if (RunMode == ModeRun) {
             done = SendNextLine();
@@ -115,16 +117,18 @@ void TEngineThread::StreamJob()
                 done = Guarded([&] { return SoftStop(Port); }) != RESULT_SUCCESS;
                 host_.UpdateRunControls(*this);
                 pauseSent = true;
+                held = !done;
             }
         } else if (RunMode == ModeResume) {
             done = Guarded([&] { return ContinueMotion(Port); }) != RESULT_SUCCESS;
             RunMode = ModeRun;
             host_.UpdateRunControls(*this);
             pauseSent = false;
+            held = false;
         }
         const bool finished = PollStatus();
         if (RunMode == ModeStop || StopRequested() || done || finished)
-            return;
+            return held;
     }
 }
 
@@ -169,6 +173,16 @@ bool TEngineThread::JobFinished() const
     const bool onLastSent = LineIndex == -1 && Acts.DelayBit == 0 && lastSentNumber_ &&
                             static_cast<std::uint32_t>(Acts.CurrentLine) == *lastSentNumber_;
     return onLastLine || onLastSent;
+}
+
+// A device standing still in a dwell still holds the job's later lines and
+// would run them after the job has ended (after STOP, or after a failed
+// exchange); only the pause's soft stop already holds it. The delay bit,
+// not the FIFO bit: a device may keep its FIFO enabled while idle, and a
+// job that ended normally gets no soft stop.
+bool TEngineThread::RunsOn(bool heldByPause) const
+{
+    return Acts.RunState != 0 || (Acts.DelayBit != 0 && !heldByPause);
 }
 
 bool TEngineThread::ReadStatus()

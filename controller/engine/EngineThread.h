@@ -20,10 +20,11 @@
 // - During a job ShowStatus stores the G-code listing's entry count in
 //   GCodeLineCount; the end test reads it.
 // - To stop a job the host hands over mode 0 (STOP): the job's end then
-//   reads the status and soft-stops a moving device. StopRequest and
-//   Terminate end the thread instead: after them the engine makes no
-//   exchange at all (the owner may be closing the port), so a job they end
-//   gets no soft stop.
+//   reads the status and soft-stops a device that moves or runs a dwell
+//   (standing still, with the job's later lines queued), unless the
+//   pause's soft stop holds it already. StopRequest and Terminate end the thread
+//   instead: after them the engine makes no exchange at all (the owner may
+//   be closing the port), so a job they end gets no soft stop.
 // - EngineEnded comes once, from the engine thread, after the body returned
 //   (also after an exception). The host then Joins and deletes the engine and
 //   should set its RunRequest to 0, so that a job starts only from RUN.
@@ -82,8 +83,10 @@ private:
     void Run();
     void Execute();
     void RunJob();
-    void StreamJob();
+    // True when the job ends with the device held by the pause's soft stop.
+    bool StreamJob();
     bool JobFinished() const;
+    bool RunsOn(bool heldByPause) const;
     bool ReadStatus();
     // One exchange, refused as a failed write once the engine is asked to
     // stop (the owner may be closing the port).

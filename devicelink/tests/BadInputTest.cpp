@@ -75,8 +75,9 @@ TEST(BadInput, AnEndlessLineStopsAtTheCapInEveryShape)
         {"GetActs", ERR_DATA_INVALID},
     };
     for (const auto& [name, result] : cases) {
-        const auto& operation = *std::find_if(std::begin(kOperations), std::end(kOperations),
-                                              [name](const NamedOperation& o) { return o.name == std::string(name); });
+        const auto& operation =
+            *std::find_if(std::begin(kOperations), std::end(kOperations),
+                          [wanted = name](const NamedOperation& o) { return o.name == std::string(wanted); });
         ScriptedPeer peer(std::vector<Step>{{endless}});
         PeerPort port(peer, kShortMs);
         EXPECT_EQ(operation.run(port), result) << name;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -199,6 +200,26 @@ TEST(Comport, AFullLineRunsIntoTheWriteTimeout)
     EXPECT_EQ(CloseComPort(port), RESULT_SUCCESS);
     close(slave);
     close(master);
+}
+
+// A reply that reached the line before the port was opened (a late one,
+// to an earlier connection's request) must not answer this connection's
+// first request.
+TEST(Comport, OpeningDiscardsWhatTheLineHeldBefore)
+{
+    ScriptedPeer peer(std::vector<Step>{{Line("g0:207;")}});
+    {
+        // The earlier connection: it left the line raw, and its late reply
+        // came after it had given up.
+        PeerPort earlier(peer, kShortMs);
+        peer.Send(Line("g10:5000;3;2000;100;0;0;0;"));
+        std::this_thread::sleep_for(50ms);
+    }
+    PeerPort port(peer, kShortMs);
+    ASSERT_EQ(WriteComLine(port, "g0"), RESULT_SUCCESS);
+    std::string text;
+    EXPECT_EQ(ReadComLine(port, text), RESULT_SUCCESS);
+    EXPECT_EQ(text, "g0:207;\r");
 }
 
 TEST(Comport, ALineHungUpMidReplyEndsWithAnError)

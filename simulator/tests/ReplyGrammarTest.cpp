@@ -1,5 +1,7 @@
 // Every command word and argument form answered by the device model: acknowledgement or error word.
 #include "DeviceModel.h"
+#include "StrictNumber.h"
+#include "UnitVX7.h"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +159,29 @@ TEST(RandomRequestTest, EveryRequestGetsAWellFormedReply)
     std::string acts = model.Handle("g10", time + 1);
     EXPECT_TRUE(WellFormed(acts)) << acts;
     EXPECT_EQ(std::count(acts.begin(), acts.end(), ';'), 7) << acts;
+}
+
+// The status record and the velocity read go through the device link's own parsers at every speed
+// the settings allow: a velocity above 2^31 - 1 travels as the signed number of the same bits.
+TEST(VelocityReplyTest, DeviceLinkReadsTheVelocityAtAnySpeed)
+{
+    const std::uint32_t speeds[] = {5000, 2147483647u, 2147483648u, 4294967295u};
+    for (const std::uint32_t speed : speeds) {
+        DeviceModel model{MotionConfig{}};
+        // No ramps: the move runs at Vmax from its start.
+        const std::string settings[] = {"s1: " + std::to_string(speed), "s3: 0", "s4: 0"};
+        for (const std::string& request : settings)
+            ASSERT_EQ(model.Handle(request, 0).substr(0, 3), request.substr(0, 2) + ":") << request;
+        ASSERT_EQ(model.Handle("s51:N1X2000000000", 0), "s51:;");
+
+        const std::string acts = model.Handle("g10", 0.1);
+        DeviceActs record;
+        ResultCode parsed = ERR_DATA_INVALID;
+        EXPECT_NO_THROW(parsed = ParseActs(acts.substr(4), record)) << acts;
+        EXPECT_EQ(parsed, RESULT_SUCCESS) << acts;
+        EXPECT_EQ(record.Velocity, speed) << acts;
+        const std::string vact = model.Handle("g3", 0.1);
+        EXPECT_EQ(ReplyNumberLow32(vact.substr(3, vact.size() - 4), false), speed) << vact;
+    }
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -214,6 +215,27 @@ TEST_F(EngineJobTest, StopAfterThePauseHasStoppedTheDeviceSendsNoSecondSoftStop)
     ASSERT_TRUE(JobDisplayed([](const JobHost::Display& d) { return d.runMode == 2 && d.acts.RunState == 0; }));
     host_.Press(0);
     ASSERT_TRUE(host_.WaitForPublished({1, 2, 0}));
+    EXPECT_EQ(CountRequests(JobTraffic(), "t"), 1);
+}
+
+// A device in a dwell stands still (run state 0) but holds the job's later
+// lines: STOP then soft-stops it too, or it would run them after the job.
+TEST_F(EngineJobTest, StopDuringADwellHoldsTheLinesQueuedBehindIt)
+{
+    Lines lines = Moves(1, 1500);
+    lines.push_back({"s40:20000000", 1}); // 500 ms at this time scale
+    const Lines after = Moves(3, 1500, 2);
+    lines.insert(lines.end(), after.begin(), after.end());
+    StartJob(lines, 5, Scaled(40));
+    ASSERT_TRUE(JobDisplayed([](const JobHost::Display& d) { return d.acts.DelayBit != 0; }));
+    host_.Press(0);
+    ASSERT_TRUE(host_.WaitForPublished({1, 0}));
+    // Well past the dwell the device still stands where it began.
+    std::this_thread::sleep_for(700ms);
+    const JobHost::Display last = host_.Displays().back();
+    EXPECT_EQ(last.runMode, 0);
+    EXPECT_EQ(last.acts.CurrentLine, 0);
+    EXPECT_EQ(last.acts.PosX, 1500);
     EXPECT_EQ(CountRequests(JobTraffic(), "t"), 1);
 }
 

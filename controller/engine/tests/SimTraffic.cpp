@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 std::vector<SimExchange> ReadTraffic(const std::string& logPath)
 {
@@ -36,26 +37,72 @@ std::vector<std::vector<SimExchange>> SplitAtFifoResets(const std::vector<SimExc
     return parts;
 }
 
-std::string CheckStreaming(const std::vector<SimExchange>& job, const std::vector<std::string>& lines)
+namespace {
+
+bool IsJobControl(const std::string& request)
+{
+    return request == "g10" || request == "t" || request == "c";
+}
+
+// The job's lines against the listing; `complete` also asks for every line
+// and one status read after each.
+std::string CheckLines(const std::vector<SimExchange>& job, const std::vector<std::string>& lines, bool complete)
 {
     if (job.empty() || job.front().request != "r")
         return "no FIFO reset before the job";
     std::size_t next = 0;
     for (std::size_t i = 1; i < job.size(); ++i) {
         const std::string& request = job[i].request;
-        if (request == "g10" || request == "t" || request == "c")
+        if (IsJobControl(request))
             continue;
         if (next >= lines.size() || request != lines[next])
             return "unexpected line '" + request + "' at exchange " + std::to_string(i) + ", expected '" +
                    (next < lines.size() ? lines[next] : std::string("(none)")) + "'";
-        if (i + 1 >= job.size() || job[i + 1].request != "g10")
+        if (complete && (i + 1 >= job.size() || job[i + 1].request != "g10"))
             return "line '" + request + "' not followed by one status read";
         if (job[i].reply != "?:fifo_full;")
             ++next;
     }
-    if (next != lines.size())
+    if (complete && next != lines.size())
         return "only " + std::to_string(next) + " of " + std::to_string(lines.size()) + " lines accepted";
     return {};
+}
+
+} // namespace
+
+std::string CheckStreaming(const std::vector<SimExchange>& job, const std::vector<std::string>& lines)
+{
+    return CheckLines(job, lines, true);
+}
+
+std::string CheckStreamedPrefix(const std::vector<SimExchange>& job, const std::vector<std::string>& lines)
+{
+    return CheckLines(job, lines, false);
+}
+
+std::optional<std::int32_t> ReportedLine(const SimExchange& exchange)
+{
+    const std::string prefix = "g10:";
+    if (exchange.request != "g10" || exchange.reply.rfind(prefix, 0) != 0)
+        return std::nullopt;
+    const std::size_t first = exchange.reply.find(';');
+    const std::size_t second = exchange.reply.find(';', first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+        return std::nullopt;
+    try {
+        return std::stoi(exchange.reply.substr(first + 1, second - first - 1));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int32_t> LastReportedLine(const std::vector<SimExchange>& traffic, std::size_t count)
+{
+    for (std::size_t i = std::min(count, traffic.size()); i-- > 0;) {
+        if (const auto line = ReportedLine(traffic[i]))
+            return line;
+    }
+    return std::nullopt;
 }
 
 int CountRequests(const std::vector<SimExchange>& traffic, const std::string& request)

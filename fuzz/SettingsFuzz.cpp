@@ -1,0 +1,128 @@
+// The settings file loader: the input is the file. Every machine key is
+// read under both decimal separators and applied, the Ports section fills
+// the port table; then the file is saved and loaded again, and what it
+// holds must not have changed. The settings written back must read back.
+#include "DecimalText.h"
+#include "MachineSettings.h"
+#include "MachineSettingsFile.h"
+#include "MemoryFile.h"
+#include "PortTable.h"
+#include "SettingsFile.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+constexpr const char* MachineKeys[] = {
+    "LengthUnit", "UnitsPerStep", "VelUnit", "VminPercentOfVmax", "AccelDecelTime", "VmaxUL", "VminUL",
+    "VmaxLL", "VminLL", "Vmax", "Vmin", "Accel", "Decel",
+};
+
+void Fail(const char* what)
+{
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+// What the program takes from a settings file.
+struct Contents {
+    std::array<std::optional<std::string>, std::size(MachineKeys)> Keys;
+    std::map<int, std::string> Ports;
+
+    bool operator==(const Contents&) const = default;
+};
+
+Contents Read(const SettingsFile& file)
+{
+    Contents contents;
+    for (std::size_t i = 0; i < std::size(MachineKeys); ++i)
+        contents.Keys[i] = file.Get(MachineSettings::Section, MachineKeys[i]);
+    contents.Ports = file.Ports();
+    return contents;
+}
+
+auto Integers(const MachineSettings& s)
+{
+    return std::tie(s.LengthUnit, s.VelUnit, s.VminPercentOfVmax, s.AccelDecelTime, s.VmaxUL, s.VminUL, s.VmaxLL,
+                    s.VminLL, s.Device.Vmax, s.Device.Vmin, s.Device.Accel, s.Device.Decel);
+}
+
+bool SameSettings(const MachineSettings& a, const MachineSettings& b, char decimalSep)
+{
+    // The file keeps 15 significant digits of the float.
+    return Integers(a) == Integers(b) &&
+           FloatToText(a.UnitsPerStep, decimalSep) == FloatToText(b.UnitsPerStep, decimalSep);
+}
+
+void UsePorts(const std::map<int, std::string>& ports)
+{
+    SetComPortTable(ports);
+    for (const auto& [number, path] : ports) {
+        if (ComPortPath(number) != path)
+            Fail("port table lost an entry");
+    }
+    ComPortPath(0);
+    SetComPortTable({});
+}
+
+// Both separators: the file's float is read with the locale's.
+void UseSettings(const SettingsFile& file, MemoryFile& copy)
+{
+    for (const char sep : {'.', ','}) {
+        MachineSettings settings;
+        settings.Read(file, sep);
+        TGCodeParam param;
+        settings.ApplyTo(param);
+
+        SettingsFile written(copy.Path());
+        copy.Replace({});
+        written.Load();
+        settings.Write(written, sep);
+        if (!written.Save())
+            Fail("settings copy not saved");
+        SettingsFile again(copy.Path());
+        if (!again.Load())
+            Fail("saved settings do not load");
+        MachineSettings reread;
+        reread.Read(again, sep);
+        if (!SameSettings(settings, reread, sep))
+            Fail("settings read back differ");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    MemoryFile input;
+    MemoryFile copy;
+    input.Replace(std::string_view(reinterpret_cast<const char*>(data), size));
+
+    SettingsFile file(input.Path());
+    if (!file.Load())
+        return 0;
+    const Contents loaded = Read(file);
+    UsePorts(loaded.Ports);
+    UseSettings(file, copy);
+    MachineSettings strict;
+    std::string error;
+    LoadMachineSettingsFile(input.Path(), strict, error);
+
+    // Saved over itself as it was loaded, the file must hold the same.
+    if (!file.Save())
+        Fail("settings not saved");
+    SettingsFile reloaded(input.Path());
+    if (!reloaded.Load())
+        Fail("saved settings do not load");
+    if (!(Read(reloaded) == loaded))
+        Fail("settings changed on a save");
+    return 0;
+}

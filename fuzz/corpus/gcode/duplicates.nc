@@ -1,0 +1,8 @@
+X1 X2
+x1 X1
+Y X1 X2
+X1 Y X2
+Y1 X- X
+P X1.2.3
+M G
+Z3 Y2 X1 P4 O5
