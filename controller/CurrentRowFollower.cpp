@@ -16,11 +16,3 @@ CurrentRowFollower::CurrentRowFollower(QAbstractItemView& view) : QObject(&view)
             pending_.start(ScreenFrameMs(view_));
     });
 }
-
-void CurrentRowFollower::Flush()
-{
-    if (!pending_.isActive())
-        return;
-    pending_.stop();
-    view_.scrollTo(view_.currentIndex());
-}

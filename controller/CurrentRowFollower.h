@@ -14,9 +14,6 @@ public:
     // Takes over the view's own scrolling to the current row; parented to it.
     explicit CurrentRowFollower(QAbstractItemView& view);
 
-    // Scrolls now if a scroll is pending.
-    void Flush();
-
 private:
     QAbstractItemView& view_;
     QTimer pending_;

@@ -56,7 +56,7 @@ protected:
         model_.setStringList(rows);
         view_.setModel(&model_);
         view_.setUniformItemSizes(true);
-        follower_ = new CurrentRowFollower(view_);
+        new CurrentRowFollower(view_);
         view_.resize(200, 150);
         view_.show();
     }
@@ -67,7 +67,6 @@ protected:
 
     QStringListModel model_;
     QListView view_;
-    CurrentRowFollower* follower_ = nullptr;
 };
 
 TEST_F(CurrentRowFollowerTest, BringsTheCurrentRowIntoView)
@@ -77,10 +76,6 @@ TEST_F(CurrentRowFollowerTest, BringsTheCurrentRowIntoView)
         view_.setCurrentIndex(model_.index(row));
         EXPECT_TRUE(WaitUntil([&] { return CurrentRowInView(); })) << row;
     }
-    // A pending scroll can be had at once.
-    view_.setCurrentIndex(model_.index(3333));
-    follower_->Flush();
-    EXPECT_TRUE(CurrentRowInView());
 }
 
 // A job moves the current row after every exchange; the view scrolls at
