@@ -71,7 +71,8 @@ void TerminalEngineHost::DoShowStatus(TEngineThread& engine)
         // decided whether the engine sent its soft stop.
         if (engine.RunMode == 0) {
             stopDisplaySeen_ = true;
-            stopDisplayRunState_ = engine.Acts.RunState;
+            // The engine's end soft-stops a device that moves or runs a dwell.
+            stopDisplaySoftStops_ = engine.Acts.RunState != 0 || engine.Acts.DelayBit != 0;
         }
         lastActs_ = engine.Acts;
         shown_ = true;
@@ -125,5 +126,5 @@ bool TerminalEngineHost::SoftStopStillNeeded() const
     // An engine that ended by exception left the job without its stop steps.
     if (jobStarted_ && !jobEnded_)
         return true;
-    return interrupted_ && jobStarted_ && !(stopDisplaySeen_ && stopDisplayRunState_ != 0);
+    return interrupted_ && jobStarted_ && !(stopDisplaySeen_ && stopDisplaySoftStops_);
 }

@@ -40,9 +40,9 @@ public:
 
     JobEnd Outcome() const;
     // True when no soft stop went out although one is needed: on Ctrl-C
-    // the stop path's display showed the device standing (queued lines
-    // would run on after the program has gone), or the engine ended by an
-    // exception in the middle of the job.
+    // the stop path's display showed the device standing with no dwell
+    // running (queued lines would run on after the program has gone), or
+    // the engine ended by an exception in the middle of the job.
     bool SoftStopStillNeeded() const;
     const DeviceActs& LastActs() const { return lastActs_; }
     bool JobStarted() const { return jobStarted_; }
@@ -69,7 +69,7 @@ private:
     bool allSent_ = false;
     bool shown_ = false;
     bool stopDisplaySeen_ = false;
-    std::uint8_t stopDisplayRunState_ = 0;
+    bool stopDisplaySoftStops_ = false;
     DeviceActs lastActs_;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::milliseconds elapsed_{0};

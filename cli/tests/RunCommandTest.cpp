@@ -281,6 +281,29 @@ struct UsageCase {
     const char* errStart;
 };
 
+// A device running a dwell stands still with the job's later lines queued:
+// the stop path soft-stops it, and the program sends no second soft stop.
+TEST_F(VxRunTest, CtrlCDuringADwellSendsOneSoftStop)
+{
+    SimOptions options;
+    options.TimeScale = 1;
+    StartDevice(options);
+    const std::string job = WriteFile("dwell.ngc", "G4 P3\nG1 X1 F6000\nM2\n");
+    const std::size_t deviceLines = Translated(job).size();
+    RunningProgram program(VX7CLI_PATH, Args({job}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (AcceptedLines().size() < deviceLines && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(AcceptedLines().size(), deviceLines) << "the job did not start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(program.Pid(), SIGINT);
+    const ProgramRun run = program.Wait();
+
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    const std::vector<std::string> lines = AcceptedLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "t"), 1);
+}
+
 TEST_F(VxRunTest, BadInvocationsAndUnreadableFiles)
 {
     StartDevice({});
