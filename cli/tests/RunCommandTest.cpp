@@ -3,6 +3,7 @@
 #include "GCodeFileLoader.h"
 #include "MachineSettingsFile.h"
 #include "RunProgram.h"
+#include "ScratchDir.h"
 #include "TranslateJob.h"
 #include "Vx7Simulator.h"
 
@@ -42,28 +43,20 @@ std::string MoveJob(int moves, int steps, int feed)
 
 class VxRunTest : public ::testing::Test {
 protected:
-    VxRunTest()
-    {
-        char pattern[] = "/tmp/vx7cli-run-XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
     ~VxRunTest() override
     {
         sim_.Stop();
-        fs::remove_all(dir_);
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return scratch_.Write(name, text);
     }
 
     void StartDevice(SimOptions options)
     {
         // A log of its own per device: the log appends.
-        logPath_ = dir_ + "/traffic" + std::to_string(++starts_) + ".log";
+        logPath_ = scratch_.Path() + "/traffic" + std::to_string(++starts_) + ".log";
         options.LogPath = logPath_;
         device_ = sim_.Start(options);
     }
@@ -139,7 +132,7 @@ protected:
         return lines;
     }
 
-    std::string dir_;
+    ScratchDir scratch_{"vx7cli-run"};
     std::string device_;
     std::string logPath_;
     int starts_ = 0;
@@ -314,8 +307,8 @@ TEST_F(VxRunTest, BadInvocationsAndUnreadableFiles)
         {{"run", "--bogus", job}, 2, "vx7cli: unknown option --bogus"},
         {{"run", job, "--settings"}, 2, "vx7cli: --settings needs one file"},
         {{"run", "--port", "1", "--device", device_, job}, 2, "vx7cli: --port and --device exclude each other"},
-        {{"run", "--device", device_, dir_ + "/missing.ngc"}, 1, "ERROR: Cannot open "},
-        {{"run", "--device", device_, "--settings", dir_ + "/missing.ini", job}, 1,
+        {{"run", "--device", device_, scratch_.Path() + "/missing.ngc"}, 1, "ERROR: Cannot open "},
+        {{"run", "--device", device_, "--settings", scratch_.Path() + "/missing.ini", job}, 1,
          "ERROR: cannot read settings file "},
     };
     for (const UsageCase& c : cases) {

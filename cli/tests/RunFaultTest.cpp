@@ -6,6 +6,7 @@
 #include "MachineSettingsFile.h"
 #include "GCodeFileLoader.h"
 #include "RunProgram.h"
+#include "ScratchDir.h"
 #include "TranslateJob.h"
 
 #include <gtest/gtest.h>
@@ -76,32 +77,24 @@ const char* ReportStart(int exitStatus, bool onStdout)
 
 class VxRunFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
-    VxRunFaultTest()
-    {
-        char pattern[] = "/tmp/vx7cli-fault-XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
     ~VxRunFaultTest() override
     {
         device_.reset();
-        fs::remove_all(dir_);
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return scratch_.Write(name, text);
     }
 
-    std::string dir_;
+    ScratchDir scratch_{"vx7cli-fault"};
     std::unique_ptr<FaultDevice> device_;
 };
 
 TEST_P(VxRunFaultTest, ProgramEndsWithTheTablesStatus)
 {
     const FaultCase& c = GetParam();
-    device_ = std::make_unique<FaultDevice>(c, dir_);
+    device_ = std::make_unique<FaultDevice>(c, scratch_.Path());
     const std::string device = device_->Path();
     ASSERT_FALSE(device.empty());
     const std::string job = WriteFile("job.ngc", FaultJob());
