@@ -156,7 +156,7 @@ JobEnd StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar& prog
     engine.Join();
     // The stop path soft-stops only a device that still moves; one that
     // stood still at that moment may hold queued lines that would run on.
-    if (host.SoftStopStillNeeded())
+    if (host.SoftStopStillNeeded(engine))
         SoftStop(port);
     // Lines after the last move (M2, comments) are never reported; the
     // finished job shows them done.

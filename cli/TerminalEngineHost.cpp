@@ -67,13 +67,6 @@ void TerminalEngineHost::DoShowStatus(TEngineThread& engine)
 {
     const bool inJob = jobStarted_ && !jobEnded_;
     if (inJob) {
-        // The display after the stop's hand-over is the one whose run state
-        // decided whether the engine sent its soft stop.
-        if (engine.RunMode == 0) {
-            stopDisplaySeen_ = true;
-            // The engine's end soft-stops a device that moves or runs a dwell.
-            stopDisplaySoftStops_ = engine.Acts.RunState != 0 || engine.Acts.DelayBit != 0;
-        }
         lastActs_ = engine.Acts;
         shown_ = true;
         elapsed_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
@@ -121,10 +114,10 @@ JobEnd TerminalEngineHost::Outcome() const
     return JobEnd::LineLost;
 }
 
-bool TerminalEngineHost::SoftStopStillNeeded() const
+bool TerminalEngineHost::SoftStopStillNeeded(const TEngineThread& engine) const
 {
     // An engine that ended by exception left the job without its stop steps.
     if (jobStarted_ && !jobEnded_)
         return true;
-    return interrupted_ && jobStarted_ && !(stopDisplaySeen_ && stopDisplaySoftStops_);
+    return interrupted_ && jobStarted_ && !engine.JobSoftStopped;
 }

@@ -39,11 +39,11 @@ public:
     void Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt);
 
     JobEnd Outcome() const;
-    // True when no soft stop went out although one is needed: on Ctrl-C
-    // the stop path's display showed the device standing with no dwell
-    // running (queued lines would run on after the program has gone), or
-    // the engine ended by an exception in the middle of the job.
-    bool SoftStopStillNeeded() const;
+    // After the engine has ended: true when no soft stop went out although
+    // one is needed: on Ctrl-C the job's end found the device standing
+    // (queued lines would run on after the program has gone), or the
+    // engine ended by an exception in the middle of the job.
+    bool SoftStopStillNeeded(const TEngineThread& engine) const;
     const DeviceActs& LastActs() const { return lastActs_; }
     bool JobStarted() const { return jobStarted_; }
     std::chrono::milliseconds Elapsed() const { return elapsed_; }
@@ -68,8 +68,6 @@ private:
     bool jobEnded_ = false;
     bool allSent_ = false;
     bool shown_ = false;
-    bool stopDisplaySeen_ = false;
-    bool stopDisplaySoftStops_ = false;
     DeviceActs lastActs_;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::milliseconds elapsed_{0};

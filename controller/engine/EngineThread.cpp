@@ -90,6 +90,7 @@ void TEngineThread::RunJob()
     GCodeLineCount = 0;
     LastBufferedLine = 0;
     lastSentNumber_.reset();
+    JobSoftStopped = false;
     host_.FetchLine(*this);
     bool heldByPause = false;
     if (!LineText.empty() && LineIndex != -1 && Guarded([&] { return ResetFifo(Port); }) == RESULT_SUCCESS)
@@ -97,7 +98,7 @@ void TEngineThread::RunJob()
     if (ReadStatus()) {
         host_.ShowStatus(*this);
         if (RunsOn(heldByPause))
-            Guarded([&] { return SoftStop(Port); });
+            JobSoftStopped = Guarded([&] { return SoftStop(Port); }) == RESULT_SUCCESS;
     }
     RunMode = ModeStop;
     host_.UpdateRunControls(*this);

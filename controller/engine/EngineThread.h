@@ -71,6 +71,8 @@ public:
     std::int32_t LineIndex = 0;
     std::int32_t GCodeLineCount = 0;
     std::uint32_t LastBufferedLine = 0;
+    // Whether the last job's end soft-stopped the device.
+    bool JobSoftStopped = false;
     // The status snapshot: filled by each GetActs, read by ShowStatus.
     DeviceActs Acts;
 
