@@ -26,11 +26,12 @@ enum ExitStatus {
     ExitUsage = 2,
     ExitDeviceError = 3,
     ExitLineLost = 4,
+    ExitInputEnded = 5,
     ExitInterrupted = 130,
 };
 
 constexpr const char* UsageLine =
-    "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] FILE\n";
+    "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops] FILE\n";
 
 // Set by the signal handler, read by the main loop.
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -44,6 +45,7 @@ struct RunArgs {
     CliInvocation connection;
     std::string settingsPath;
     std::string file;
+    StopAnswer stops = StopAnswer::FromInput;
 };
 
 // The connection options are vx7cli's global ones, accepted after "run".
@@ -59,6 +61,8 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             if (i + 1 == args.size() || !parsed.settingsPath.empty())
                 throw UsageError("--settings needs one file");
             parsed.settingsPath = args[++i];
+        } else if (word == "--skip-stops") {
+            parsed.stops = StopAnswer::Skip;
         } else if (takesValue || word == "--help") {
             connection.push_back(word);
             if (takesValue && i + 1 < args.size())
@@ -85,10 +89,13 @@ void PrintHelp()
                  "Translates FILE as the controller's RUN does, connects (COM1 unless told otherwise),\n"
                  "initialises the device with the settings' speeds and streams the job into its FIFO.\n"
                  "  --settings FILE   machine settings (vx7settings.ini form); built-in defaults otherwise\n"
-                 "Ctrl-C stops the job with a soft stop.\n"
+                 "  --skip-stops      go on at program stops (M0, M6) instead of waiting; each is printed\n"
+                 "At a program stop the job waits, once the device has finished every line before it,\n"
+                 "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
+                 "The last line printed says why the job ended.\n"
                  "Exit status: 0 the device finished the last line, 1 translation or connection failed,\n"
                  "2 bad usage, 3 the device raised its error bit, 4 a line or status read was lost,\n"
-                 "130 stopped by Ctrl-C.\n";
+                 "5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
 }
 
 // The translated job; false (message printed) when it cannot be had.
@@ -136,9 +143,14 @@ void SetInterruptSignals(bool blocked)
     pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
 }
 
+struct StreamResult {
+    JobEnd End = JobEnd::LineLost;
+    std::string Text;
+};
+
 // Ctrl-C reaches the main thread only: the engine thread starts with the
 // signals blocked, so no exchange of its own is cut short by them.
-JobEnd StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar& progress, TerminalEngineHost& host)
+StreamResult StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar& progress, TerminalEngineHost& host)
 {
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
@@ -158,12 +170,13 @@ JobEnd StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar& prog
     // stood still at that moment may hold queued lines that would run on.
     if (host.SoftStopStillNeeded(engine))
         SoftStop(port);
+    const StreamResult result{host.Outcome(engine), host.EndText(engine)};
     // Lines after the last move (M2, comments) are never reported; the
     // finished job shows them done.
-    if (host.Outcome() == JobEnd::Done)
+    if (result.End == JobEnd::Done)
         progress.Set(static_cast<std::uint32_t>(gcodeLineCount), gcodeLineCount, 100.0, host.Elapsed());
     progress.Finish();
-    return host.Outcome();
+    return result;
 }
 
 int Report(JobEnd end, const TerminalEngineHost& host, const ProgressBar& progress)
@@ -180,6 +193,10 @@ int Report(JobEnd end, const TerminalEngineHost& host, const ProgressBar& progre
     case JobEnd::Interrupted:
         std::cout << "Stopped: " << progress.Summary() << '\n';
         return ExitInterrupted;
+    case JobEnd::InputEnded:
+        std::cout << "Stopped: " << progress.Summary() << '\n';
+        std::cerr << "ERROR: standard input ended at a program stop\n";
+        return ExitInputEnded;
     case JobEnd::LineLost:
         break;
     }
@@ -208,10 +225,15 @@ int Run(const RunArgs& args)
         return ExitFailed;
     }
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);
-    TerminalEngineHost host(gcode.Count(), job, progress);
-    const JobEnd end = StreamJob(port, gcode.Count(), progress, host);
+    OperatorInput input(STDIN_FILENO);
+    TerminalEngineHost host(gcode.Count(), job, progress, args.stops, input);
+    const StreamResult result = StreamJob(port, gcode.Count(), progress, host);
     CloseComPort(port);
-    return Report(end, host, progress);
+    const int status = Report(result.End, host, progress);
+    // Last, after any error line: why the job ended.
+    std::cerr.flush();
+    std::cout << result.Text << std::endl;
+    return status;
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "EngineThread.h"
 #include "JobProgress.h"
 
+#include <iostream>
 #include <mutex>
+#include <unistd.h>
 
-TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress)
-    : gcodeLineCount_(gcodeLineCount), job_(job), progress_(progress)
+TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress,
+                                       StopAnswer stops, OperatorInput& input)
+    : gcodeLineCount_(gcodeLineCount), job_(job), progress_(progress), stops_(stops), input_(input)
 {
 }
 
@@ -38,7 +41,6 @@ void TerminalEngineHost::DoFetchLine(TEngineThread& engine)
     if (engine.LineIndex < 0 || static_cast<std::size_t>(engine.LineIndex) >= job_.Count()) {
         engine.LineIndex = -1;
         engine.LineText.clear();
-        allSent_ = true;
         return;
     }
     const auto index = static_cast<std::size_t>(engine.LineIndex);
@@ -59,6 +61,10 @@ void TerminalEngineHost::DoUpdateRunControls(TEngineThread& engine)
         // before its idle cycle sends anything more.
         engine.StopRequest = true;
     }
+    if (engine.RunMode == 2 && engine.HeldAtStop) {
+        newStop_ = engine.HeldAtStop;
+        calls_.Wake();
+    }
     // A Ctrl-C that came while the engine published its mode still counts.
     runRequest_ = interrupted_ ? 0 : engine.RunMode;
 }
@@ -68,7 +74,6 @@ void TerminalEngineHost::DoShowStatus(TEngineThread& engine)
     const bool inJob = jobStarted_ && !jobEnded_;
     if (inJob) {
         lastActs_ = engine.Acts;
-        shown_ = true;
         elapsed_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
     }
     if (engine.RunMode != 0) {
@@ -90,28 +95,86 @@ void TerminalEngineHost::Serve(TEngineThread& engine, const volatile std::sig_at
 {
     using namespace std::chrono_literals;
     while (!ended_) {
-        calls_.Wait(50ms);
+        if (awaitingOperator_)
+            AwaitOperator();
+        else
+            calls_.Wait(50ms);
         std::lock_guard lock(calls_.State());
         if (interrupt != 0 && !interrupted_) {
             interrupted_ = true;
+            awaitingOperator_ = false;
             runRequest_ = 0;
             // Before the job has started there is no stop path to take.
             if (!jobStarted_)
                 engine.StopRequest = true;
         }
+        if (newStop_)
+            AnnounceStop();
         progress_.Draw(false);
     }
 }
 
-JobEnd TerminalEngineHost::Outcome() const
+void TerminalEngineHost::AnnounceStop()
 {
-    if (shown_ && lastActs_.ErrorBit != 0)
-        return JobEnd::DeviceError;
+    progress_.Finish();
+    std::cout << JobStopText(*newStop_) << (stops_ == StopAnswer::Skip ? " (skipped)" : "") << std::endl;
+    newStop_.reset();
     if (interrupted_)
-        return JobEnd::Interrupted;
-    if (jobEnded_ && allSent_ && shown_ && lastActs_.RunState == 0)
+        return;
+    if (stops_ == StopAnswer::Skip) {
+        runRequest_ = 3;
+        return;
+    }
+    input_.DiscardTypedAhead();
+    if (isatty(STDIN_FILENO) != 0)
+        std::cerr << "Press Enter to go on, Ctrl-C to stop." << std::endl;
+    awaitingOperator_ = true;
+}
+
+void TerminalEngineHost::AwaitOperator()
+{
+    using namespace std::chrono_literals;
+    const OperatorInput::Answer answer = input_.Wait(50ms);
+    if (answer == OperatorInput::Answer::None)
+        return;
+    std::lock_guard lock(calls_.State());
+    awaitingOperator_ = false;
+    if (interrupted_)
+        return;
+    // Without an operator to answer, the stop ends the job as STOP does.
+    inputEnded_ = answer == OperatorInput::Answer::Ended;
+    runRequest_ = inputEnded_ ? 0 : 3;
+}
+
+JobEnd TerminalEngineHost::Outcome(const TEngineThread& engine) const
+{
+    if (!engine.LastJobEnd)
+        return interrupted_ ? JobEnd::Interrupted : JobEnd::LineLost;
+    switch (engine.LastJobEnd->Kind) {
+    case JobEndKind::Done:
         return JobEnd::Done;
+    case JobEndKind::DeviceError:
+        return JobEnd::DeviceError;
+    case JobEndKind::Stopped:
+        if (inputEnded_)
+            return JobEnd::InputEnded;
+        return interrupted_ ? JobEnd::Interrupted : JobEnd::LineLost;
+    case JobEndKind::ExchangeFailed:
+    case JobEndKind::EngineFailed:
+        break;
+    }
     return JobEnd::LineLost;
+}
+
+std::string TerminalEngineHost::EndText(const TEngineThread& engine) const
+{
+    if (engine.LastJobEnd)
+        return JobEndText(*engine.LastJobEnd);
+    // No job ran: Ctrl-C came first, or the device failed the first read.
+    JobEndReason reason;
+    reason.Kind = interrupted_ ? JobEndKind::Stopped : JobEndKind::EngineFailed;
+    reason.Detail = "the job did not start";
+    return JobEndText(reason);
 }
 
 bool TerminalEngineHost::SoftStopStillNeeded(const TEngineThread& engine) const

@@ -5,7 +5,9 @@
 
 #include "EngineCallLock.h"
 #include "EngineHost.h"
+#include "JobMessages.h"
 #include "LineStore.h"
+#include "OperatorInput.h"
 #include "ProgressBar.h"
 
 #include "DeviceStatus.h"
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class TEngineThread;
 
@@ -22,12 +26,20 @@ enum class JobEnd {
     DeviceError, // the device raised its error bit
     LineLost,    // an exchange failed, or the engine ended by itself
     Interrupted, // stopped by the user
+    InputEnded,  // the input ended while the job waited at a program stop
+};
+
+// What the job does at a program stop (M0, M6).
+enum class StopAnswer {
+    FromInput, // prints the stop and waits for a line on the operator input
+    Skip,      // prints the stop and goes on at once
 };
 
 class TerminalEngineHost : public EngineHost {
 public:
     // gcodeLineCount: entries of the G-code file; job: its device lines.
-    TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress);
+    TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress,
+                       StopAnswer stops, OperatorInput& input);
 
     void FetchLine(TEngineThread& engine) override;
     void UpdateRunControls(TEngineThread& engine) override;
@@ -38,7 +50,10 @@ public:
     // interrupt flag asks for the stop (once).
     void Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt);
 
-    JobEnd Outcome() const;
+    // After the engine has ended (its last job's end, if any, read from it).
+    JobEnd Outcome(const TEngineThread& engine) const;
+    // The job's last log line ("Job:..done, ..."), after the engine has ended.
+    std::string EndText(const TEngineThread& engine) const;
     // After the engine has ended: true when no soft stop went out although
     // one is needed: on Ctrl-C the job's end found the device standing
     // (queued lines would run on after the program has gone), or the
@@ -54,20 +69,30 @@ private:
     void DoUpdateRunControls(TEngineThread& engine);
     void DoShowStatus(TEngineThread& engine);
     void ShowProgress(const DeviceActs& acts);
+    // Main thread, under the lock: prints a new program stop and answers it
+    // (Skip), or starts waiting for the operator.
+    void AnnounceStop();
+    // Main thread, lock not held: the operator's answer to the stop.
+    void AwaitOperator();
 
     const std::size_t gcodeLineCount_;
     const JobListing& job_;
     ProgressBar& progress_;
+    const StopAnswer stops_;
+    OperatorInput& input_;
     EngineCallLock calls_;
     std::atomic<bool> ended_{false};
 
     // Touched only under the lock.
     std::uint8_t runRequest_ = 1; // the job is asked for at once
     bool interrupted_ = false;
+    bool inputEnded_ = false;
+    // The program stop the job waits at, until announced; then whether the
+    // operator's answer is awaited.
+    std::optional<ProgramStop> newStop_;
+    bool awaitingOperator_ = false;
     bool jobStarted_ = false;
     bool jobEnded_ = false;
-    bool allSent_ = false;
-    bool shown_ = false;
     DeviceActs lastActs_;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::milliseconds elapsed_{0};

@@ -6,6 +6,7 @@
 #include "DeviceStartUp.h"
 #include "EngineBridge.h"
 #include "EngineThread.h"
+#include "JobMessages.h"
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
@@ -29,6 +30,7 @@
 
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,11 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     };
     ShowMessage = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text);
+    };
+    // No is the default: a stray Enter leaves the job running.
+    AskYesNo = [this](const QString& text) {
+        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     BuildWindow();
     // Parented to the window, which owns it.
@@ -160,6 +167,9 @@ void Tfmmain::BtnComportClick()
                                    : 115200;
 
     if (ComPortIsOpen(PortHandle)) {
+        // Stopping the job may have ended the engine, which closes the port.
+        if (!StopJobBeforeClosing() || !ComPortIsOpen(PortHandle))
+            return;
         ResultCode result = 0;
         ClosePortLocked(result);
         SetStatusText(QStringLiteral("Close ComPort:..") + ResultText(result));
@@ -233,6 +243,7 @@ void Tfmmain::EngineTerminated()
     // The thread has posted this as its last act, so the join returns at
     // once and nothing can touch the object after it is freed.
     Engine->Join();
+    const std::optional<JobEndReason> jobEnd = jobCutShort ? Engine->LastJobEnd : std::nullopt;
     Engine.reset();
     publishedMode_ = 0;
     // Whatever ended the engine, a job starts again only from RUN.
@@ -244,19 +255,57 @@ void Tfmmain::EngineTerminated()
         BtnComportClick();
     }
     UpdateControls(false);
+    // Last, so that the status bar keeps why the job ended.
+    if (jobEnd)
+        ReportJobEnd(*jobEnd);
 }
 
 // Ends the engine and waits for it while still serving its synchronous
-// calls: waiting without serving them would deadlock.
+// calls: waiting without serving them would deadlock. A running job is
+// stopped first, as STOP does, so that the device does not run on.
 void Tfmmain::ShutDownEngine()
 {
     if (!Engine)
         return;
+    StopJobAndWait();
     {
         std::lock_guard lock(DeviceLock);
         StopEngine();
     }
-    while (Engine)
+    ServeEngineUntil([this] { return !Engine; });
+}
+
+bool Tfmmain::JobRunning() const
+{
+    return Engine && publishedMode_ != 0;
+}
+
+// A running job is never dropped silently: closing asks first, and Yes
+// ends the job as STOP does, with its soft stop, before anything closes.
+bool Tfmmain::StopJobBeforeClosing()
+{
+    if (!JobRunning())
+        return true;
+    if (askBeforeClosing_ && !AskYesNo(QStringLiteral("A job is running. Stop the machine and close the port?")))
+        return false;
+    StopJobAndWait();
+    return true;
+}
+
+// STOP, then the engine's end of the job: its last status read and the
+// soft stop a device still moving or holding queued lines needs.
+void Tfmmain::StopJobAndWait()
+{
+    if (!JobRunning())
+        return;
+    RequestRunMode(0);
+    ServeEngineUntil([this] { return !JobRunning(); });
+}
+
+// The engine's calls arrive as events; user input waits meanwhile.
+void Tfmmain::ServeEngineUntil(const std::function<bool()>& done)
+{
+    while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -276,8 +325,27 @@ void Tfmmain::UpdateRunButtons(std::uint8_t mode)
     btn_resume->setEnabled(mode == 2);
 }
 
+void Tfmmain::CloseWithoutAsking()
+{
+    askBeforeClosing_ = false;
+    close();
+    askBeforeClosing_ = true;
+}
+
 void Tfmmain::closeEvent(QCloseEvent* event)
 {
+    // A close that comes while an earlier one waits for its job to stop.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool stopped = StopJobBeforeClosing();
+    closing_ = false;
+    if (!stopped) {
+        event->ignore();
+        return;
+    }
     ShutDownEngine();
     ResultCode ignored = 0;
     ClosePortLocked(ignored);

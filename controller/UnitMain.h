@@ -26,6 +26,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class EngineBridge;
+struct JobEndReason;
 class JobListing;
 class LineStore;
 class TEngineThread;
@@ -60,6 +61,8 @@ public:
     // ---- seams: tests replace the dialogs and the connection time-out ----
     std::function<QString()> ChooseGCodeFile;
     std::function<void(const QString&)> ShowMessage;
+    // A question with Yes and No; true for Yes.
+    std::function<bool(const QString&)> AskYesNo;
     std::uint32_t ConnectTimeoutMs = 3000;
 
     // ---- connection bar and engine ----
@@ -71,6 +74,10 @@ public:
     void EngineTerminated();
     void UpdateControls(bool running);
     void UpdateRunButtons(std::uint8_t mode);
+    // A job runs (the engine published mode 1 or 2).
+    bool JobRunning() const;
+    // Closes the window as if the close question were answered Yes.
+    void CloseWithoutAsking();
 
     // ---- calls of the engine thread, run here while it waits ----
     void FetchLine(TEngineThread& engine);
@@ -199,6 +206,10 @@ private:
     void LoadPortTable();
     void ClosePortLocked(ResultCode& result);
     void ShutDownEngine();
+    bool StopJobBeforeClosing();
+    void StopJobAndWait();
+    void ServeEngineUntil(const std::function<bool()>& done);
+    void ReportJobEnd(const JobEndReason& reason);
     void ShowSnapshot(const TEngineThread& engine, double x, double y, double z);
     // ---- job part of the status display and the run requests ----
     void ShowJob(TEngineThread& engine);
@@ -224,6 +235,9 @@ private:
     RunRequestGuard runRequestGuard_;
     // The engine's mode as it last published it (UpdateRunControls).
     std::uint8_t publishedMode_ = 0;
+    // A close is waiting for its job to stop; further closes are ignored.
+    bool closing_ = false;
+    bool askBeforeClosing_ = true;
     std::array<QLabel*, 5> statusPanels_{};
     QDialog* i2cPanel_ = nullptr;
     QDialog* vx7Panel_ = nullptr;

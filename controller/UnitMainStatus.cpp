@@ -3,6 +3,7 @@
 #include "UnitMain.h"
 
 #include "EngineThread.h"
+#include "JobMessages.h"
 #include "JobProgress.h"
 #include "LineListModel.h"
 #include "LineStore.h"
@@ -119,4 +120,19 @@ void Tfmmain::UpdateRunControls(TEngineThread& engine)
     UpdateControls(engine.RunMode != 0);
     UpdateRunButtons(engine.RunMode);
     RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);
+    if (engine.RunMode == 2 && engine.HeldAtStop)
+        SetStatusText(QString::fromLocal8Bit(JobStopText(*engine.HeldAtStop).c_str()));
+    if (engine.RunMode == 0 && engine.LastJobEnd)
+        ReportJobEnd(*engine.LastJobEnd);
+}
+
+// The status bar keeps why the job ended. An end by a fault also gets a
+// message box, since the user may be away from the screen; it is posted so
+// that the engine does not wait for the user's OK.
+void Tfmmain::ReportJobEnd(const JobEndReason& reason)
+{
+    const QString text = QString::fromLocal8Bit(JobEndText(reason).c_str());
+    SetStatusText(text);
+    if (EndedByFault(reason))
+        QMetaObject::invokeMethod(this, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 // VX7_CNC: creates the main window and the two manual panels, then runs the
 // message loop until the main window closes.
+#include "QuitSignals.h"
 #include "SettingsFile.h"
 #include "UnitI2C.h"
 #include "UnitCmds.h"
@@ -11,8 +12,14 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application object starts its threads.
+    const bool signalsBlocked = QuitSignals::Block();
     QApplication application(argc, argv);
     Tfmmain fmmain(SettingsPathBesideProgram());
+    // A signal has nobody to ask.
+    QuitSignals quitSignals([&fmmain] { fmmain.CloseWithoutAsking(); });
+    if (signalsBlocked && !quitSignals.Active())
+        QuitSignals::Unblock();
     fmmain.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fmmain.size(),
                                            QApplication::primaryScreen()->availableGeometry()));
     TfmI2C fmI2C(&fmmain, fmmain.PortHandle);

@@ -2,6 +2,7 @@
 #include "TOutputLines.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 void TOutputLines::Begin(std::uint32_t tag)
@@ -37,5 +38,20 @@ void TOutputLines::PutSigned(std::int64_t n)
     Entry& line = Current();
     char* first = line.Text.data() + line.Length;
     const auto [end, ec] = std::to_chars(first, line.Text.data() + line.Text.size(), n);
+    line.Length = static_cast<std::uint8_t>(end - line.Text.data());
+}
+
+void TOutputLines::PutDecimal(double x)
+{
+    // -0 would read as a sign that means nothing.
+    if (x == 0)
+        x = 0;
+    const double magnitude = std::fabs(x);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+    Entry& line = Current();
+    char* first = line.Text.data() + line.Length;
+    char* last = line.Text.data() + line.Text.size();
+    const auto [end, ec] =
+        plain ? std::to_chars(first, last, x, std::chars_format::fixed) : std::to_chars(first, last, x);
     line.Length = static_cast<std::uint8_t>(end - line.Text.data());
 }

@@ -1,6 +1,7 @@
 // The device command lines produced for one G-code line, each tagged with
-// the G-code line index. Fixed capacity: four velocity lines, one delay
-// line and one move line at most, each short.
+// the G-code line index. Fixed capacity: four velocity lines, a tool-change
+// stop row, one delay line, one move line and a planned-stop row at most,
+// each short.
 #pragma once
 
 #include <array>
@@ -10,9 +11,11 @@
 
 class TOutputLines {
 public:
-    static constexpr std::size_t MaxLines = 6;
+    static constexpr std::size_t MaxLines = 8;
     // Longest move line: "s59:N" + 10 digits + four fields of 12 chars.
     static constexpr std::size_t MaxLineLength = 64;
+    // Longest text PutDecimal writes: "-0.0000012345678901234567".
+    static constexpr std::size_t MaxDecimalLength = 25;
 
     std::size_t Count() const { return count_; }
     std::string_view Line(std::size_t i) const { return {lines_[i].Text.data(), lines_[i].Length}; }
@@ -25,6 +28,10 @@ public:
     void Put(char c);
     void PutUnsigned(std::uint64_t n);
     void PutSigned(std::int64_t n);
+    // Plain digits, the integer alone when the value is integral, the fewest
+    // that read back exactly; an exponent only for magnitudes below 1e-6 or
+    // from 1e21 on, which would take more digits than a line holds.
+    void PutDecimal(double x);
     void End() { ++count_; }
 
 private:

@@ -63,7 +63,7 @@ public:
     std::int32_t KSteps() const { return UnitsToSteps(Word('K')); }
 
     // Modal codes as code numbers.
-    std::int32_t MotionMode = CodeNumber::G80;    // {G0, G1, G2, G3, G38.2, G80..G89}
+    std::int32_t MotionMode = CodeNumber::G80;    // {G0, G1, G2, G3, G38.2, G73, G74, G76, G80..G89}
     std::int32_t Plane = CodeNumber::G17;         // {G17, G18, G19}
     std::int32_t DistanceMode = CodeNumber::G90;  // {G90, G91}
     std::int32_t ArcCenterMode = CodeNumber::G91_1; // {G90.1, G91.1}

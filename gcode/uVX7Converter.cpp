@@ -6,6 +6,7 @@
 #include "uVX7Converter.h"
 
 #include "CommandWords.h"
+#include "StopRow.h"
 
 #include <algorithm>
 #include <array>
@@ -27,11 +28,12 @@ enum GroupBit : std::uint8_t {
 // The largest member of any group (G91.1); a larger one fails to compile.
 constexpr std::int32_t HighestGroupCode = CodeNumber::G91_1;
 
-struct GroupTable {
+// A list of codes and the bit that marks it.
+struct CodeTable {
     std::span<const std::int32_t> Codes;
     std::uint8_t Bit;
 };
-constexpr GroupTable Groups[] = {
+constexpr CodeTable Groups[] = {
     {CodeGroup::LengthUnit, LengthUnitBit},
     {CodeGroup::Dwell, DwellBit},
     {CodeGroup::Plane, PlaneBit},
@@ -48,7 +50,7 @@ struct CodeGroupEntry {
 };
 constexpr std::array<CodeGroupEntry, HighestGroupCode + 1> CodeGroups = [] {
     std::array<CodeGroupEntry, HighestGroupCode + 1> entries{};
-    for (const GroupTable& group : Groups) {
+    for (const CodeTable& group : Groups) {
         for (std::size_t i = 0; i < group.Codes.size(); ++i)
             entries[static_cast<std::size_t>(group.Codes[i])] = {group.Bit, static_cast<std::uint8_t>(i)};
     }
@@ -74,6 +76,66 @@ std::uint8_t GroupsOf(const TCodeList& codes)
     }
     return groups;
 }
+
+// What a code does to the meaning of its line's words, as bits, found in
+// one pass like the groups.
+enum RoleBit : std::uint8_t {
+    AxisWordsNotAMoveBit = 1,
+    HomingPointBit = 2,
+    CutterCompensationBit = 4,
+};
+// The largest code with a role (G92.3); a larger one fails to compile.
+constexpr std::int32_t HighestRoleCode = CodeNumber::G92_3;
+
+constexpr CodeTable Roles[] = {
+    {CodeRole::AxisWordsNotAMove, AxisWordsNotAMoveBit},
+    {CodeRole::HomingPoint, HomingPointBit},
+    {CodeRole::CutterCompensation, CutterCompensationBit},
+};
+
+constexpr std::array<std::uint8_t, HighestRoleCode + 1> CodeRoles = [] {
+    std::array<std::uint8_t, HighestRoleCode + 1> roles{};
+    for (const CodeTable& role : Roles) {
+        for (const std::int32_t code : role.Codes)
+            roles[static_cast<std::size_t>(code)] |= role.Bit;
+    }
+    return roles;
+}();
+
+std::uint8_t RolesOf(const TCodeList& codes)
+{
+    std::uint8_t roles = 0;
+    for (std::size_t i = 0; i < codes.Count(); ++i) {
+        const std::int32_t code = codes[i].Number;
+        if (code >= 0 && code <= HighestRoleCode)
+            roles |= CodeRoles[static_cast<std::size_t>(code)];
+    }
+    return roles;
+}
+
+bool AnyGiven(const TGCodeParam& param, std::span<const char> letters)
+{
+    return std::ranges::any_of(letters, [&param](char letter) { return param.Given(letter); });
+}
+
+constexpr char AxisLetters[] = {'X', 'Y', 'Z'};
+constexpr char ArcShapeLetters[] = {'I', 'J', 'K', 'R'};
+
+// Takes every entry of the code out of the list; true when there was one.
+bool TakeCode(TCodeList& codes, std::int32_t code)
+{
+    bool found = false;
+    for (int i = TGCodeLine::FindCode(codes, code); i >= 0; i = TGCodeLine::FindCode(codes, code)) {
+        codes.Delete(static_cast<std::size_t>(i));
+        found = true;
+    }
+    return found;
+}
+
+// The longest stop row, a tool change naming its tool, fits a line.
+static_assert(StopRow::Opening.size() + std::string_view("M6 T").size() + TOutputLines::MaxDecimalLength +
+                  StopRow::Closing.size() <=
+              TOutputLines::MaxLineLength);
 
 } // namespace
 
@@ -115,6 +177,17 @@ ResultCode TGCodeConverter::TakeGroup(TGCodeLine& line, std::span<const std::int
     return another ? ERR_MULTI_GCODE : RESULT_SUCCESS;
 }
 
+ResultCode TGCodeConverter::TakeLengthUnit(TGCodeLine& line, std::uint8_t present)
+{
+    if ((present & LengthUnitBit) == 0)
+        return RESULT_SUCCESS;
+    std::int32_t unit = -1;
+    const ResultCode result = TakeGroup(line, CodeGroup::LengthUnit, LengthUnitBit, unit);
+    if (unit >= 0)
+        Param.SetLengthUnit(unit == CodeNumber::G20);
+    return result;
+}
+
 ResultCode TGCodeConverter::ReadWords(TGCodeLine& line)
 {
     // The parser keeps Params in ParamLetterOrder, each letter once, so
@@ -139,6 +212,15 @@ ResultCode TGCodeConverter::ReadWords(TGCodeLine& line)
     return result;
 }
 
+ResultCode TGCodeConverter::RefuseUnsupported(std::uint8_t roles) const
+{
+    if ((roles & CutterCompensationBit) != 0)
+        return ERR_GCODE_NOT_SUPPORTED;
+    if ((roles & AxisWordsNotAMoveBit) != 0 && AnyGiven(Param, AxisLetters))
+        return ERR_GCODE_NOT_SUPPORTED;
+    return RESULT_SUCCESS;
+}
+
 void TGCodeConverter::AppendFeed(std::uint32_t lineIndex)
 {
     Param.SetVmaxUnits(Param.Word('F'));
@@ -155,6 +237,20 @@ void TGCodeConverter::AppendFeed(std::uint32_t lineIndex)
         Output.PutUnsigned(value);
         Output.End();
     }
+}
+
+void TGCodeConverter::AppendStopRow(const StopMCode& stop, std::uint32_t lineIndex)
+{
+    Output.Begin(lineIndex);
+    Output.Put(StopRow::Opening);
+    Output.Put('M');
+    Output.PutUnsigned(static_cast<std::uint64_t>(stop.Code / 10));
+    if (stop.NamesTool && Param.Given('T')) {
+        Output.Put(" T");
+        Output.PutDecimal(Param.Word('T'));
+    }
+    Output.Put(StopRow::Closing);
+    Output.End();
 }
 
 ResultCode TGCodeConverter::AppendDwell(TGCodeLine& line, std::uint32_t lineIndex)
@@ -293,9 +389,23 @@ ResultCode TGCodeConverter::AppendMove(std::uint32_t lineIndex)
         return AppendLinearMove(lineIndex);
     if (mode == CodeNumber::G2 || mode == CodeNumber::G3)
         return AppendCircularMove(lineIndex);
-    // G38.2 and G80..G89 have no device form; refusing the line beats a
-    // silently skipped move, and no empty line may reach the device.
+    // G38.2 and the canned cycles have no device form; refusing the line
+    // beats a silently skipped move, and no empty line may reach the device.
     return ERR_GCODE_NOT_SUPPORTED;
+}
+
+ResultCode TGCodeConverter::AppendMotion(std::uint8_t roles, std::uint32_t lineIndex)
+{
+    // A homing line moves nothing; nor does a line of the other point codes,
+    // which gets here only without axis words.
+    if ((roles & (HomingPointBit | AxisWordsNotAMoveBit)) != 0)
+        return RESULT_SUCCESS;
+    if (AnyGiven(Param, AxisLetters))
+        return AppendMove(lineIndex);
+    // An arc with a centre or radius and no end point is a full circle,
+    // which misses words like any arc that lacks one.
+    const bool arc = Param.MotionMode == CodeNumber::G2 || Param.MotionMode == CodeNumber::G3;
+    return arc && AnyGiven(Param, ArcShapeLetters) ? ERR_MISSING_PARAM : RESULT_SUCCESS;
 }
 
 ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIndex)
@@ -309,24 +419,32 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
 
     // A group that none of the line's codes belongs to has nothing to take.
     const std::uint8_t present = GroupsOf(line->GCodes);
-    // The unit first, so that an F on a G20 or G21 line is in the new unit.
-    std::int32_t unit = -1;
+    const std::uint8_t roles = RolesOf(line->GCodes);
     ResultCode result = RESULT_SUCCESS;
-    if (present & LengthUnitBit)
-        result = TakeGroup(*line, CodeGroup::LengthUnit, LengthUnitBit, unit);
-    if (unit >= 0)
-        Param.SetLengthUnit(unit == CodeNumber::G20);
-    if (result != RESULT_SUCCESS)
+    // The unit first, so that an F on a G20 or G21 line is in the new unit.
+    if ((result = TakeLengthUnit(*line, present)) != RESULT_SUCCESS)
         return result;
     if ((result = ReadWords(*line)) != RESULT_SUCCESS)
         return result;
+    // Before anything else takes effect: a refused line leaves the feed and
+    // the modes as they were.
+    if ((result = RefuseUnsupported(roles)) != RESULT_SUCCESS)
+        return result;
+    const bool toolChange = TakeCode(line->MCodes, StopMCodes::ToolChange.Code);
+    const bool plannedStop = TakeCode(line->MCodes, StopMCodes::Planned.Code);
     if (Param.Given('F'))
         AppendFeed(lineIndex);
+    // As on a machine controller: the tool is changed before the line's
+    // dwell and motion, the planned stop comes after its motion.
+    if (toolChange)
+        AppendStopRow(StopMCodes::ToolChange, lineIndex);
     if ((present & DwellBit) && (result = AppendDwell(*line, lineIndex)) != RESULT_SUCCESS)
         return result;
     if ((result = TakeModalGroups(*line, present)) != RESULT_SUCCESS)
         return result;
-    if (!Param.Given('X') && !Param.Given('Y') && !Param.Given('Z'))
-        return RESULT_SUCCESS;
-    return AppendMove(lineIndex);
+    if ((result = AppendMotion(roles, lineIndex)) != RESULT_SUCCESS)
+        return result;
+    if (plannedStop)
+        AppendStopRow(StopMCodes::Planned, lineIndex);
+    return RESULT_SUCCESS;
 }

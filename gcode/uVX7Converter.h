@@ -1,5 +1,6 @@
 // One G-code line to the device command lines that do its work: velocity
-// settings for F, a delay for a dwell, one linear or circular move.
+// settings for F, a delay for a dwell, one linear or circular move, and
+// stop rows for a tool change or a planned stop.
 #pragma once
 
 #include "TOutputLines.h"
@@ -40,10 +41,14 @@ public:
 private:
     ResultCode TakeGroup(TGCodeLine& line, std::span<const std::int32_t> group, std::uint8_t groupBit,
                          std::int32_t& found);
+    ResultCode TakeLengthUnit(TGCodeLine& line, std::uint8_t present);
     ResultCode ReadWords(TGCodeLine& line);
+    ResultCode RefuseUnsupported(std::uint8_t roles) const;
     void AppendFeed(std::uint32_t lineIndex);
+    void AppendStopRow(const StopMCode& stop, std::uint32_t lineIndex);
     ResultCode AppendDwell(TGCodeLine& line, std::uint32_t lineIndex);
     ResultCode TakeModalGroups(TGCodeLine& line, std::uint8_t present);
+    ResultCode AppendMotion(std::uint8_t roles, std::uint32_t lineIndex);
     ResultCode AppendMove(std::uint32_t lineIndex);
     ResultCode AppendLinearMove(std::uint32_t lineIndex);
     ResultCode AppendCircularMove(std::uint32_t lineIndex);

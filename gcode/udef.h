@@ -1,5 +1,6 @@
-// Code-number tables of the translation: which G codes form a group, and
-// the order in which parameter letters are read. Data, not if-chains.
+// Code-number tables of the translation: which G codes form a group, which
+// change what a line's words mean, which M codes stop the program, and the
+// order in which parameter letters are read. Data, not if-chains.
 #pragma once
 
 #include <array>
@@ -17,18 +18,36 @@ inline constexpr std::int32_t G3 = 30;
 // off), which CAM files put in their first line; that would fail every
 // such file for a missing P and make 'G4 P0.5' never dwell.
 inline constexpr std::int32_t G4 = 40;
+inline constexpr std::int32_t G10 = 100;
 inline constexpr std::int32_t G17 = 170;
 inline constexpr std::int32_t G18 = 180;
 inline constexpr std::int32_t G19 = 190;
 inline constexpr std::int32_t G20 = 200;
 inline constexpr std::int32_t G21 = 210;
+inline constexpr std::int32_t G28 = 280;
+inline constexpr std::int32_t G28_1 = 281;
+inline constexpr std::int32_t G30 = 300;
+inline constexpr std::int32_t G30_1 = 301;
 inline constexpr std::int32_t G38_2 = 382;
+inline constexpr std::int32_t G41 = 410;
+inline constexpr std::int32_t G41_1 = 411;
+inline constexpr std::int32_t G42 = 420;
+inline constexpr std::int32_t G42_1 = 421;
+inline constexpr std::int32_t G43_1 = 431;
+inline constexpr std::int32_t G52 = 520;
+inline constexpr std::int32_t G53 = 530;
 inline constexpr std::int32_t G80 = 800;
 inline constexpr std::int32_t G89 = 890;
 inline constexpr std::int32_t G90 = 900;
 inline constexpr std::int32_t G90_1 = 901;
 inline constexpr std::int32_t G91 = 910;
 inline constexpr std::int32_t G91_1 = 911;
+inline constexpr std::int32_t G92 = 920;
+inline constexpr std::int32_t G92_1 = 921;
+inline constexpr std::int32_t G92_2 = 922;
+inline constexpr std::int32_t G92_3 = 923;
+inline constexpr std::int32_t M0 = 0;
+inline constexpr std::int32_t M6 = 60;
 // What a code text that is no integer counts as in a lookup.
 inline constexpr std::int32_t NotAnInteger = 65535;
 } // namespace CodeNumber
@@ -40,10 +59,43 @@ inline constexpr std::array<std::int32_t, 1> Dwell = {CodeNumber::G4};
 inline constexpr std::array<std::int32_t, 3> Plane = {CodeNumber::G17, CodeNumber::G18, CodeNumber::G19};
 inline constexpr std::array<std::int32_t, 2> DistanceMode = {CodeNumber::G90, CodeNumber::G91};
 inline constexpr std::array<std::int32_t, 2> ArcCenterMode = {CodeNumber::G90_1, CodeNumber::G91_1};
-inline constexpr std::array<std::int32_t, 15> Motion = {
+// The canned cycles (G73, G74, G76, G80..G89) are members so that a move
+// under one is refused instead of running under the previous mode.
+inline constexpr std::array<std::int32_t, 18> Motion = {
     CodeNumber::G0, CodeNumber::G1, CodeNumber::G2, CodeNumber::G3, CodeNumber::G38_2,
-    800, 810, 820, 830, 840, 850, 860, 870, 880, 890};
+    730, 740, 760, 800, 810, 820, 830, 840, 850, 860, 870, 880, 890};
 } // namespace CodeGroup
+
+// G codes that change what the other words of their line mean.
+namespace CodeRole {
+// Their X, Y and Z name an offset, a probe target or a point to store, never
+// a plain move: such a line with an axis word is refused, as moving there
+// would go where the file never asked. G38.0..G38.9 are the probes.
+inline constexpr std::array<std::int32_t, 20> AxisWordsNotAMove = {
+    CodeNumber::G10,   CodeNumber::G28_1, CodeNumber::G30_1, CodeNumber::G43_1, CodeNumber::G52,
+    CodeNumber::G53,   CodeNumber::G92,   CodeNumber::G92_1, CodeNumber::G92_2, CodeNumber::G92_3,
+    380, 381, 382, 383, 384, 385, 386, 387, 388, 389};
+// Homing through an intermediate point that the axis words name; the
+// controller makes no such move, so the line moves nothing, while its
+// modal words and F still count.
+inline constexpr std::array<std::int32_t, 2> HomingPoint = {CodeNumber::G28, CodeNumber::G30};
+// Cutter compensation: the device cannot offset a contour by the tool
+// radius, and every contour cut without it would be off by that radius.
+inline constexpr std::array<std::int32_t, 4> CutterCompensation = {CodeNumber::G41, CodeNumber::G41_1,
+                                                                  CodeNumber::G42, CodeNumber::G42_1};
+} // namespace CodeRole
+
+// M codes at which the program waits for the operator; each gives a stop
+// row. M1 is none: the controller has no optional-stop switch.
+struct StopMCode {
+    std::int32_t Code;
+    // The row names the tool of the line's T word.
+    bool NamesTool;
+};
+namespace StopMCodes {
+inline constexpr StopMCode ToolChange = {CodeNumber::M6, true};
+inline constexpr StopMCode Planned = {CodeNumber::M0, false};
+} // namespace StopMCodes
 
 // Letters that start a word, and the order in which parameter words are
 // read (also the order of the parser's parameter list).

@@ -268,6 +268,87 @@ TEST_F(VxRunTest, CtrlCStopsTheMovingDeviceWithOneSoftStop)
     EXPECT_LT(std::stoi(fields.substr(0, fields.find(';'))), 20) << lastRead->reply;
 }
 
+// A tool change in the middle of a job: the device finishes every line
+// before it, then the program prints the stop and waits for Enter, and
+// nothing after the stop reaches the device until then.
+TEST_F(VxRunTest, ProgramStopWaitsForEnter)
+{
+    SimOptions options;
+    options.TimeScale = 100;
+    StartDevice(options);
+    const std::string job = WriteFile("tools.ngc", "G1 X100 F600\nG1 X200\nT2 M6\nG1 X300\nG1 X400\nM2\n");
+    std::vector<std::string> expected = Translated(job);
+    const auto stopRow = std::find(expected.begin(), expected.end(), "(stop: M6 T2)");
+    ASSERT_NE(stopRow, expected.end());
+    const std::vector<std::string> beforeTheStop(expected.begin(), stopRow);
+    expected.erase(stopRow);
+
+    RunningProgram program(VX7CLI_PATH, Args({job}), true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const std::string stopText = "Job:..paused at line 3: M6 T2\n";
+    while (program.OutputSoFar().find(stopText) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(program.OutputSoFar().find(stopText), std::string::npos) << program.OutputSoFar();
+    // The device had finished the lines before the stop when it came, and
+    // a while later still nothing more went out.
+    const std::vector<Exchange> atTheStop = Traffic();
+    ASSERT_FALSE(atTheStop.empty());
+    EXPECT_EQ(atTheStop.back().request, "g10");
+    // Standing on line 1 (G-code line 2) at X 200.
+    EXPECT_NE(atTheStop.back().reply.find(";1;200;0;0;0;"), std::string::npos) << atTheStop.back().reply;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(AcceptedLines(), beforeTheStop);
+
+    program.WriteInput("\n");
+    ASSERT_TRUE(program.EndsWithin(std::chrono::seconds(10)));
+    const ProgramRun run = program.Wait();
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    // No soft stop: the device held nothing at the stop.
+    EXPECT_EQ(AcceptedLines(), expected);
+    const std::string lastLine = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    EXPECT_EQ(lastLine.rfind("Job:..done, 6 lines in ", 0), 0U) << run.out;
+}
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> options;
+    int exitStatus;
+    const char* stopLine;
+    const char* lastLine;
+    bool allSent;
+};
+
+// Without an operator: end of input at a stop ends the job as STOP does
+// (status 5), --skip-stops goes on and prints each stop.
+TEST_F(VxRunTest, ProgramStopsWithoutAnOperator)
+{
+    const StopCase cases[] = {
+        {"input ended", {}, 5, "Job:..paused at line 2: M0\n", "Job:..stopped at line 2\n", false},
+        {"skipped", {"--skip-stops"}, 0, "Job:..paused at line 2: M0 (skipped)\n", "Job:..done, 5 lines in ", true},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_.Stop();
+        SimOptions options;
+        options.TimeScale = 100;
+        StartDevice(options);
+        const std::string job = WriteFile("stop.ngc", "G1 X100 F600\nM0\nG1 X200\nG1 X300\nM2\n");
+        std::vector<std::string> args = c.options;
+        args.push_back(job);
+        const ProgramRun run = RunProgram(VX7CLI_PATH, Args(args));
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.stopLine), std::string::npos) << run.out;
+        const std::string lastLine = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_EQ(lastLine.rfind(c.lastLine, 0), 0U) << run.out;
+        const std::vector<std::string> lines = Translated(job);
+        const auto stop = std::find(lines.begin(), lines.end(), "(stop: M0)");
+        std::vector<std::string> expected(lines.begin(), stop);
+        if (c.allSent && stop != lines.end())
+            expected.insert(expected.end(), stop + 1, lines.end());
+        EXPECT_EQ(AcceptedLines(), expected);
+    }
+}
+
 struct UsageCase {
     std::vector<std::string> args;
     int exitStatus;

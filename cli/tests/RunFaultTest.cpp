@@ -121,6 +121,9 @@ TEST_P(VxRunFaultTest, ProgramEndsWithTheTablesStatus)
     EXPECT_EQ(run.exitStatus, c.CliExitStatus) << run.out << run.err;
     EXPECT_EQ(run.out.rfind(ReportStart(c.CliExitStatus, true), 0), 0U) << run.out;
     EXPECT_EQ(run.err.rfind(ReportStart(c.CliExitStatus, false), 0), 0U) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    const std::string lastLine = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    EXPECT_EQ(lastLine.rfind(c.EndReason, 0), 0U) << lastLine;
 
     // A device that answers late logs requests late: let it catch up first.
     std::this_thread::sleep_for(std::chrono::milliseconds(2 * FaultReadTimeoutMs));

@@ -42,12 +42,18 @@ void RemoveTemp(const std::string& path)
 
 } // namespace
 
-RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args)
+RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput)
     : outPath_(TempPath(".out")), errPath_(TempPath(".err"))
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int pipeEnds[2] = {-1, -1};
+    if (pipeInput && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        input_ = pipeEnds[1];
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
@@ -59,10 +65,31 @@ RunningProgram::RunningProgram(const std::string& path, const std::vector<std::s
     if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[0] >= 0)
+        close(pipeEnds[0]);
+}
+
+void RunningProgram::WriteInput(const std::string& text)
+{
+    if (input_ >= 0 && write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("cannot write the program's input");
+}
+
+void RunningProgram::CloseInput()
+{
+    if (input_ >= 0)
+        close(input_);
+    input_ = -1;
+}
+
+std::string RunningProgram::OutputSoFar() const
+{
+    return Slurp(outPath_);
 }
 
 RunningProgram::~RunningProgram()
 {
+    CloseInput();
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

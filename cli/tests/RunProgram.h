@@ -13,15 +13,22 @@ struct ProgramRun {
 };
 
 // A program started with its output captured, for tests that act on it
-// while it runs (signals). The destructor kills one not yet waited for.
+// while it runs (signals, its input). The destructor kills one not yet
+// waited for.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& path, const std::vector<std::string>& args);
+    // Standard input is /dev/null, or with pipeInput a pipe that WriteInput
+    // feeds and CloseInput ends.
+    RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput = false);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     pid_t Pid() const { return pid_; }
+    void WriteInput(const std::string& text);
+    void CloseInput();
+    // What the program has written to standard output so far.
+    std::string OutputSoFar() const;
     // Waits at most `within` for the program's end; false while it still runs.
     bool EndsWithin(std::chrono::milliseconds within);
     ProgramRun Wait();
@@ -31,6 +38,7 @@ private:
 
     std::string outPath_;
     std::string errPath_;
+    int input_ = -1;
     pid_t pid_ = 0;
     int exitStatus_ = -1;
 };

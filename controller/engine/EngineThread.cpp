@@ -6,9 +6,12 @@
 #include "DeviceLock.h"
 #include "EngineHost.h"
 #include "SendCommandLine.h"
+#include "StopRow.h"
 #include "TickCount.h"
 #include "UnitVX7.h"
 
+#include <algorithm>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -57,9 +60,20 @@ void TEngineThread::Run()
     // without the job's stop steps, and the host still hears of the end.
     try {
         Execute();
+    } catch (const std::exception& error) {
+        NoteEngineFailure(error.what());
     } catch (...) {
+        NoteEngineFailure("unknown error");
     }
     host_.EngineEnded(*this);
+}
+
+void TEngineThread::NoteEngineFailure(const char* what)
+{
+    if (!inJob_)
+        return;
+    LastJobEnd = EndReason(JobEndKind::EngineFailed);
+    LastJobEnd->Detail = what;
 }
 
 void TEngineThread::Execute()
@@ -72,7 +86,7 @@ void TEngineThread::Execute()
             if (StopRequested())
                 return;
         }
-        const bool read = ReadStatus();
+        const bool read = ReadStatus() == RESULT_SUCCESS;
         if (read)
             host_.ShowStatus(*this);
         if (!read || StopRequested())
@@ -83,6 +97,7 @@ void TEngineThread::Execute()
 void TEngineThread::RunJob()
 {
     host_.UpdateRunControls(*this);
+    inJob_ = true;
     LineIndex = 0;
     LineText.clear();
     // The end test must not meet a count or a buffered line of an earlier
@@ -90,47 +105,110 @@ void TEngineThread::RunJob()
     GCodeLineCount = 0;
     LastBufferedLine = 0;
     lastSentNumber_.reset();
+    anyLineSent_ = false;
     JobSoftStopped = false;
+    HeldAtStop.reset();
+    LastJobEnd.reset();
+    failure_ = RESULT_SUCCESS;
+    reportedLine_ = -1;
+    // Streaming takes it again; this one times a job that never streams.
+    StartTick = TickCount();
     host_.FetchLine(*this);
-    bool heldByPause = false;
-    if (!LineText.empty() && LineIndex != -1 && Guarded([&] { return ResetFifo(Port); }) == RESULT_SUCCESS)
-        heldByPause = StreamJob();
-    if (ReadStatus()) {
+    StreamEnd end{JobEndKind::Done, false};
+    if (!LineText.empty() && LineIndex != -1) {
+        const ResultCode reset = Guarded([&] { return ResetFifo(Port); });
+        if (reset == RESULT_SUCCESS)
+            end = StreamJob();
+        else
+            NoteFailure(reset);
+    }
+    JobEndReason reason = EndReason(failure_ != RESULT_SUCCESS ? JobEndKind::ExchangeFailed : end.Kind);
+    if (ReadStatus() == RESULT_SUCCESS) {
         host_.ShowStatus(*this);
-        if (RunsOn(heldByPause))
+        if (RunsOn(end.HeldByPause))
             JobSoftStopped = Guarded([&] { return SoftStop(Port); }) == RESULT_SUCCESS;
     }
+    LastJobEnd = std::move(reason);
+    HeldAtStop.reset();
+    pauseHolds_ = false;
+    inJob_ = false;
     RunMode = ModeStop;
     host_.UpdateRunControls(*this);
 }
 
-bool TEngineThread::StreamJob()
+TEngineThread::StreamEnd TEngineThread::StreamJob()
 {
     StartTick = TickCount();
-    bool done = false;
     bool pauseSent = false;
-    bool held = false;
     for (;;) {
         if (RunMode == ModeRun) {
-            done = SendNextLine();
+            if (AtStopRow())
+                WaitAtStop();
+            else
+                SendNextLine();
         } else if (RunMode == ModePause) {
-            if (!pauseSent) {
-                done = Guarded([&] { return SoftStop(Port); }) != RESULT_SUCCESS;
-                host_.UpdateRunControls(*this);
-                pauseSent = true;
-                held = !done;
-            }
+            Pause(pauseSent);
         } else if (RunMode == ModeResume) {
-            done = Guarded([&] { return ContinueMotion(Port); }) != RESULT_SUCCESS;
-            RunMode = ModeRun;
-            host_.UpdateRunControls(*this);
+            Resume();
             pauseSent = false;
-            held = false;
         }
         const bool finished = PollStatus();
-        if (RunMode == ModeStop || StopRequested() || done || finished)
-            return held;
+        const bool heldByPause = pauseSent && !HeldAtStop;
+        if (failure_ != RESULT_SUCCESS)
+            return {JobEndKind::ExchangeFailed, heldByPause};
+        if (finished)
+            return {Acts.ErrorBit != 0 ? JobEndKind::DeviceError : JobEndKind::Done, heldByPause};
+        if (RunMode == ModeStop || StopRequested())
+            return {JobEndKind::Stopped, heldByPause};
     }
+}
+
+// PAUSE: one soft stop, then only status reads until RESUME or STOP. A job
+// waiting at a program stop is paused already and gets none.
+void TEngineThread::Pause(bool& pauseSent)
+{
+    if (pauseSent || HeldAtStop) {
+        pauseSent = true;
+        return;
+    }
+    NoteFailure(Guarded([&] { return SoftStop(Port); }));
+    host_.UpdateRunControls(*this);
+    pauseSent = true;
+    pauseHolds_ = failure_ == RESULT_SUCCESS;
+}
+
+// RESUME: a continue for the pause's soft stop; after a program stop the
+// device holds nothing, and streaming goes on after the stop's row.
+void TEngineThread::Resume()
+{
+    if (HeldAtStop) {
+        HeldAtStop.reset();
+        ++LineIndex;
+        host_.FetchLine(*this);
+    } else {
+        NoteFailure(Guarded([&] { return ContinueMotion(Port); }));
+    }
+    RunMode = ModeRun;
+    pauseHolds_ = false;
+    host_.UpdateRunControls(*this);
+}
+
+void TEngineThread::WaitAtStop()
+{
+    if (!DeviceFinishedSentLines())
+        return;
+    // The row's tag is LastBufferedLine: a tag of 0 leaves it unchanged,
+    // but only the listing's first G-code line has that tag, and the job
+    // started with LastBufferedLine 0.
+    HeldAtStop = ProgramStop{LastBufferedLine, std::string(StopRow::Words(LineText).value_or(""))};
+    RunMode = ModePause;
+    pauseHolds_ = true;
+    host_.UpdateRunControls(*this);
+}
+
+bool TEngineThread::AtStopRow() const
+{
+    return LineIndex >= 0 && StopRow::Is(LineText);
 }
 
 bool TEngineThread::SendNextLine()
@@ -141,39 +219,43 @@ bool TEngineThread::SendNextLine()
     if (result == RESULT_SUCCESS) {
         if (const auto number = DeviceLineNumber(LineText))
             lastSentNumber_ = number;
+        anyLineSent_ = true;
         ++LineIndex;
         host_.FetchLine(*this);
         return false;
     }
     // A full FIFO keeps the line pending for the next cycle.
-    return result != ERR_FIFO_FULL;
-}
-
-bool TEngineThread::PollStatus()
-{
-    if (!ReadStatus())
-        return true;
-    const bool finished = JobFinished();
-    host_.ShowStatus(*this);
-    return finished;
+    if (result == ERR_FIFO_FULL)
+        return false;
+    NoteFailure(result);
+    return true;
 }
 
 // The device reports the G-code line it executes. The job is over when it
 // raises its error bit, or stands still on the listing's last line, or, once
-// every line has gone out, stands still, with no delay running, on the
-// number of the last line sent that carries one: a file that ends in lines
-// without motion (M2, comments) or in a dwell would otherwise never end by
-// itself.
+// every line has gone out, has finished the lines sent: a file that ends in
+// lines without motion (M2, comments) or in a dwell would otherwise never
+// end by itself. While a pause holds the device, or a program stop waits,
+// standing still is no end.
 bool TEngineThread::JobFinished() const
 {
     if (Acts.ErrorBit != 0)
         return true;
-    if (Acts.RunState != 0)
+    if (Acts.RunState != 0 || pauseHolds_ || AtStopRow())
         return false;
     const bool onLastLine = GCodeLineCount > 0 && Acts.CurrentLine == GCodeLineCount - 1;
-    const bool onLastSent = LineIndex == -1 && Acts.DelayBit == 0 && lastSentNumber_ &&
-                            static_cast<std::uint32_t>(Acts.CurrentLine) == *lastSentNumber_;
+    // A job of program stops alone sends nothing the device could report.
+    const bool onLastSent = LineIndex == -1 && (lastSentNumber_ || !anyLineSent_) && DeviceFinishedSentLines();
     return onLastLine || onLastSent;
+}
+
+// Standing still with no delay running on the number of the last line sent
+// that carries one (a delay carries none), or on anything when no such
+// line was sent.
+bool TEngineThread::DeviceFinishedSentLines() const
+{
+    return Acts.ErrorBit == 0 && Acts.RunState == 0 && Acts.DelayBit == 0 &&
+           (!lastSentNumber_ || static_cast<std::uint32_t>(Acts.CurrentLine) == *lastSentNumber_);
 }
 
 // A device standing still in a dwell still holds the job's later lines and
@@ -186,9 +268,52 @@ bool TEngineThread::RunsOn(bool heldByPause) const
     return Acts.RunState != 0 || (Acts.DelayBit != 0 && !heldByPause);
 }
 
-bool TEngineThread::ReadStatus()
+ResultCode TEngineThread::ReadStatus()
 {
-    return Guarded([&] { return GetActs(Port, Acts); }) == RESULT_SUCCESS;
+    const ResultCode result = Guarded([&] { return GetActs(Port, Acts); });
+    if (result == RESULT_SUCCESS)
+        reportedLine_ = Acts.CurrentLine;
+    return result;
+}
+
+bool TEngineThread::PollStatus()
+{
+    const ResultCode result = ReadStatus();
+    if (result != RESULT_SUCCESS) {
+        NoteFailure(result);
+        return true;
+    }
+    const bool finished = JobFinished();
+    host_.ShowStatus(*this);
+    return finished;
+}
+
+void TEngineThread::NoteFailure(ResultCode result)
+{
+    if (failure_ == RESULT_SUCCESS)
+        failure_ = result;
+}
+
+// Where the job stands: the program stop it waits at, else the line the
+// device last reported, else (nothing ran yet) the line buffered next.
+std::uint32_t TEngineThread::JobLine() const
+{
+    if (HeldAtStop)
+        return HeldAtStop->Line;
+    if (reportedLine_ >= 0)
+        return static_cast<std::uint32_t>(reportedLine_);
+    return LastBufferedLine;
+}
+
+JobEndReason TEngineThread::EndReason(JobEndKind kind) const
+{
+    JobEndReason reason;
+    reason.Kind = kind;
+    reason.Line = JobLine();
+    reason.GCodeLines = static_cast<std::size_t>(std::max(GCodeLineCount, 0));
+    reason.ElapsedMs = TickCount() - StartTick;
+    reason.Result = failure_;
+    return reason;
 }
 
 // The owner closes the port holding DeviceLock after asking the engine to

@@ -25,6 +25,12 @@
 //   pause's soft stop holds it already. StopRequest and Terminate end the thread
 //   instead: after them the engine makes no exchange at all (the owner may
 //   be closing the port), so a job they end gets no soft stop.
+// - A program stop row in the listing is never sent: once the device has
+//   finished every line before it, the engine pauses (mode 2, no soft stop)
+//   with HeldAtStop set, and publishes that. RESUME goes on after the row.
+// - When the engine publishes the end of a job (mode 0), LastJobEnd says
+//   why it ended; after an exception that cut a job short it is set before
+//   EngineEnded.
 // - EngineEnded comes once, from the engine thread, after the body returned
 //   (also after an exception). The host then Joins and deletes the engine and
 //   should set its RunRequest to 0, so that a job starts only from RUN.
@@ -33,6 +39,7 @@
 #pragma once
 
 #include "DeviceStatus.h"
+#include "JobMessages.h"
 #include "UnitComport.h"
 #include "UnitErrorCode.h"
 
@@ -73,6 +80,10 @@ public:
     std::uint32_t LastBufferedLine = 0;
     // Whether the last job's end soft-stopped the device.
     bool JobSoftStopped = false;
+    // Set while the job waits at a program stop (mode 2).
+    std::optional<ProgramStop> HeldAtStop;
+    // Why the last job ended; empty until a job has ended.
+    std::optional<JobEndReason> LastJobEnd;
     // The status snapshot: filled by each GetActs, read by ShowStatus.
     DeviceActs Acts;
 
@@ -82,14 +93,30 @@ public:
     bool PollStatus();
 
 private:
+    // How the job cycle ended.
+    struct StreamEnd {
+        JobEndKind Kind = JobEndKind::Stopped;
+        // The device is held by the pause's soft stop.
+        bool HeldByPause = false;
+    };
+
     void Run();
     void Execute();
     void RunJob();
-    // True when the job ends with the device held by the pause's soft stop.
-    bool StreamJob();
+    StreamEnd StreamJob();
+    void Pause(bool& pauseSent);
+    void Resume();
+    // At a stop row: pauses once the device has finished every line before it.
+    void WaitAtStop();
+    bool AtStopRow() const;
+    bool DeviceFinishedSentLines() const;
     bool JobFinished() const;
     bool RunsOn(bool heldByPause) const;
-    bool ReadStatus();
+    ResultCode ReadStatus();
+    JobEndReason EndReason(JobEndKind kind) const;
+    std::uint32_t JobLine() const;
+    void NoteFailure(ResultCode result);
+    void NoteEngineFailure(const char* what);
     // One exchange, refused as a failed write once the engine is asked to
     // stop (the owner may be closing the port).
     template <class Call>
@@ -99,6 +126,16 @@ private:
     // The number the device reports while running the last line sent that
     // carries one; a job may end in lines that carry none (a delay).
     std::optional<std::uint32_t> lastSentNumber_;
+    bool anyLineSent_ = false;
+    // While PAUSE (its soft stop, or a program stop) holds the job, where
+    // the device stands tells nothing about the job's end.
+    bool pauseHolds_ = false;
+    // The first failed exchange of the job.
+    ResultCode failure_ = RESULT_SUCCESS;
+    // The line the device last reported; a failed read may leave the
+    // snapshot half written.
+    std::int32_t reportedLine_ = -1;
+    bool inJob_ = false;
     std::atomic<bool> terminated_{false};
     std::thread thread_;
 };

@@ -57,6 +57,10 @@ Tfmmain& CncWindowTest::OpenWindow()
     window_ = std::make_unique<Tfmmain>(SettingsPath());
     window_->ShowMessage = [this](const QString& text) { messages_ << text; };
     window_->ChooseGCodeFile = [this] { return chosenFile_; };
+    window_->AskYesNo = [this](const QString& text) {
+        questions_ << text;
+        return answerYes_;
+    };
     window_->ConnectTimeoutMs = 300;
     window_->show();
     return *window_;
@@ -65,6 +69,8 @@ Tfmmain& CncWindowTest::OpenWindow()
 void CncWindowTest::CloseWindow()
 {
     if (window_) {
+        // A test that ends with a job running stops it.
+        answerYes_ = true;
         window_->close();
         window_.reset();
     }

@@ -36,13 +36,16 @@ protected:
     std::string ReadSettings() const;
     // Writes a file in the test's folder and returns its path.
     QString WriteFile(const char* name, const std::string& bytes) const;
-    // A new window on the test's settings file; dialogs go to messages and
-    // the file dialog answers with chosenFile.
+    // A new window on the test's settings file; dialogs go to messages, the
+    // file dialog answers with chosenFile, and questions go to questions and
+    // get answerYes.
     Tfmmain& OpenWindow();
     void CloseWindow();
 
     QTemporaryDir dir_;
     std::unique_ptr<Tfmmain> window_;
     QStringList messages_;
+    QStringList questions_;
+    bool answerYes_ = true;
     QString chosenFile_;
 };

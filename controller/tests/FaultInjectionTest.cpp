@@ -131,6 +131,22 @@ protected:
         }
         ExpectRunButtonsInModeZero(w);
     }
+    // The job's end said why: in the status bar while the window stays
+    // connected (closing the port logs its own line after it), and for a
+    // fault in one message box, since the user may be away.
+    void ExpectEndReason(const Tfmmain& w, const FaultCase& c) const
+    {
+        const QString reason = QString::fromLatin1(c.EndReason);
+        if (c.StaysConnected) {
+            EXPECT_TRUE(w.StatusPanelText(0).startsWith(reason)) << w.StatusPanelText(0).toStdString();
+        }
+        if (c.Ending == FaultEnding::RunsToItsEnd) {
+            EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+            return;
+        }
+        ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+        EXPECT_TRUE(messages_.front().startsWith(reason)) << messages_.front().toStdString();
+    }
     void ExpectListingsAndSettingsUnchanged(const Tfmmain& w) const
     {
         EXPECT_EQ(Rows(*w.lb_gcode->model()), gcode_);
@@ -176,6 +192,7 @@ TEST_P(FaultInjectionTest, JobEndsAndTheWindowStaysSound)
     EXPECT_TRUE(ServesATimer(w)) << "after the job";
     ExpectConnection(w, c.StaysConnected);
     EXPECT_TRUE(ServesATimer(w)) << "after the connection's end";
+    ExpectEndReason(w, c);
     ExpectListingsAndSettingsUnchanged(w);
 
     // After the job's end only status reads (and the end's soft stop, which

@@ -6,6 +6,7 @@
 #include "EngineHost.h"
 #include "EngineThread.h"
 #include "PathWindowProbe.h"
+#include "QuitSignals.h"
 #include "SimTraffic.h"
 #include "TickCount.h"
 #include "Vx7Simulator.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -147,6 +149,9 @@ TEST_F(JobRunTest, JobRunsToTheEndWithTheLiveDisplay)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^00:00:0\\d\\.\\d{3}$")).match(w.StatusPanelText(4)).hasMatch())
         << w.StatusPanelText(4).toStdString();
     EXPECT_NE(w.StatusPanelText(4), "00:00:00.000");
+    EXPECT_TRUE(w.StatusPanelText(0).startsWith("Job:..done, 11 lines in 00:00:0"))
+        << w.StatusPanelText(0).toStdString();
+    EXPECT_TRUE(messages_.isEmpty());
     const qlonglong points = PathPoints();
     EXPECT_GT(points, 5);
     // Idle displays add no path points.
@@ -174,6 +179,9 @@ TEST_F(JobRunTest, DeviceErrorEndsTheJob)
     EXPECT_EQ(w.lb_cnum->text(), "5");
     EXPECT_TRUE(w.Engine);
     EXPECT_EQ(w.RunRequest, 0);
+    EXPECT_EQ(w.StatusPanelText(0), "Job:..device error at line 6");
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }, 3000));
+    EXPECT_EQ(messages_, QStringList{"Job:..device error at line 6"});
 }
 
 // PAUSE, RESUME and STOP through the buttons: one soft stop at the pause,
@@ -196,29 +204,128 @@ TEST_F(JobRunTest, PauseResumeAndStopButtons)
     EXPECT_TRUE(w.btn_file->isEnabled());
     EXPECT_EQ(w.RunRequest, 0);
 
+    EXPECT_TRUE(w.StatusPanelText(0).startsWith("Job:..stopped at line ")) << w.StatusPanelText(0).toStdString();
+    EXPECT_TRUE(messages_.isEmpty());
+
     const auto jobs = Jobs(w);
     ASSERT_EQ(jobs.size(), 1U);
     EXPECT_EQ(CountRequests(jobs[0], "t"), 2);
     EXPECT_EQ(CountRequests(jobs[0], "c"), 1);
 }
 
-// The connection button ends a job by closing the port; the engine ends,
-// the buttons return to mode 0 and a job starts again only from RUN.
-TEST_F(JobRunTest, ClosingThePortDuringAJob)
+// The connection button asks before it drops a running job. No leaves the
+// job running; Yes stops it as STOP does, with one soft stop for the moving
+// device, and only then closes the port. A job starts again only from RUN.
+TEST_F(JobRunTest, ClosingThePortDuringAJobAsksFirst)
 {
     Tfmmain& w = RunLongJob();
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() != "STOPPED"; }, 3000));
+    answerYes_ = false;
     w.BtnComportClick();
-    ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 3000));
+    EXPECT_EQ(questions_, QStringList{"A job is running. Stop the machine and close the port?"});
+    EXPECT_TRUE(ComPortIsOpen(w.PortHandle));
+    EXPECT_EQ(w.BtnComport->text(), "COM7");
+    const QString buffered = w.lb_cbufnum->text();
+    EXPECT_TRUE(WaitUntil([&] { return w.lb_cbufnum->text() != buffered; }, 3000)) << "the job goes on";
+    EXPECT_TRUE(JobRunning(w));
+
+    answerYes_ = true;
+    w.BtnComportClick();
+    EXPECT_EQ(questions_.size(), 2);
+    EXPECT_FALSE(ComPortIsOpen(w.PortHandle));
     EXPECT_EQ(w.BtnComport->text(), "COM?");
+    ASSERT_TRUE(WaitUntil([&] { return !w.Engine; }, 3000));
     EXPECT_EQ(w.RunRequest, 0);
     EXPECT_TRUE(w.btn_run->isEnabled());
     EXPECT_FALSE(w.btn_stop->isEnabled());
     EXPECT_TRUE(w.btn_file->isEnabled());
+    const std::vector<SimExchange> traffic = ReadTraffic(logPath_);
+    EXPECT_EQ(CountRequests(traffic, "t"), 1);
+    const auto isRequest = [](const char* r) { return [r](const SimExchange& e) { return e.request == r; }; };
+    const auto stop = std::find_if(traffic.begin(), traffic.end(), isRequest("t"));
+    EXPECT_TRUE(std::all_of(stop + 1, traffic.end(), isRequest("g10")));
 
     w.BtnComportClick();
     ASSERT_TRUE(w.Engine);
     QTest::qWait(100);
     EXPECT_TRUE(w.btn_run->isEnabled());
+    // Closing while idle asks nothing.
+    w.BtnComportClick();
+    EXPECT_EQ(questions_.size(), 2);
+}
+
+// Closing the window asks the same: No keeps the window and the job, Yes
+// stops the machine before the window goes.
+TEST_F(JobRunTest, ClosingTheWindowDuringAJobAsksFirst)
+{
+    Tfmmain& w = RunLongJob();
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() != "STOPPED"; }, 3000));
+    answerYes_ = false;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(questions_.size(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(JobRunning(w));
+    EXPECT_EQ(CountRequests(ReadTraffic(logPath_), "t"), 0);
+
+    answerYes_ = true;
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.Engine);
+    EXPECT_FALSE(ComPortIsOpen(w.PortHandle));
+    EXPECT_EQ(CountRequests(ReadTraffic(logPath_), "t"), 1);
+}
+
+// A quit signal (SIGTERM from the desktop, Ctrl-C in the terminal that
+// started the program) closes the window the orderly way: nobody is asked,
+// and the moving machine gets its soft stop before the port closes.
+TEST_F(JobRunTest, QuitSignalStopsTheJobAndClosesTheWindow)
+{
+    ASSERT_TRUE(QuitSignals::Block());
+    Tfmmain& w = RunLongJob();
+    QuitSignals quitSignals([&w] { w.CloseWithoutAsking(); });
+    ASSERT_TRUE(quitSignals.Active());
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() != "STOPPED"; }, 3000));
+    // To this thread only, which blocks it: nothing else in the test
+    // process sees it.
+    raise(SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(questions_.isEmpty());
+    EXPECT_FALSE(w.Engine);
+    EXPECT_FALSE(ComPortIsOpen(w.PortHandle));
+    EXPECT_EQ(CountRequests(ReadTraffic(logPath_), "t"), 1);
+    QuitSignals::Unblock();
+}
+
+// A tool change stops the job once the device has finished the lines
+// before it: the window says so, RESUME goes on after it.
+TEST_F(JobRunTest, ProgramStopWaitsForResume)
+{
+    Tfmmain& w = Connected("G21 G90\nG1 X10 F1200\nT2 M6\nG1 X20\nM2\n");
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.StatusPanelText(0) == "Job:..paused at line 3: M6 T2"; }, 5000))
+        << w.StatusPanelText(0).toStdString();
+    EXPECT_TRUE(w.btn_resume->isEnabled());
+    EXPECT_TRUE(w.btn_stop->isEnabled());
+    EXPECT_FALSE(w.btn_pause->isEnabled());
+    EXPECT_EQ(w.lb_cax->text(), Localized("10,0000"));
+    EXPECT_EQ(w.lb_runstate->text(), "STOPPED");
+    QTest::qWait(200);
+    EXPECT_TRUE(w.btn_resume->isEnabled());
+    w.btn_resume->click();
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 5000));
+    EXPECT_TRUE(w.StatusPanelText(0).startsWith("Job:..done, 5 lines in ")) << w.StatusPanelText(0).toStdString();
+    EXPECT_EQ(w.lb_cax->text(), Localized("20,0000"));
+    EXPECT_TRUE(messages_.isEmpty());
+
+    std::vector<std::string> lines = Listing(w);
+    const auto stopRow = std::find(lines.begin(), lines.end(), "(stop: M6 T2)");
+    ASSERT_NE(stopRow, lines.end());
+    lines.erase(stopRow);
+    const auto jobs = Jobs(w);
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(CheckStreaming(jobs[0], lines), "");
+    EXPECT_EQ(CountRequests(jobs[0], "t"), 0);
+    EXPECT_EQ(CountRequests(jobs[0], "c"), 0);
 }
 
 // A second RUN clears the path and streams the listing again from the top.

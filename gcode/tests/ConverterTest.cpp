@@ -1,10 +1,12 @@
 // The converter: every device line form, modal state carried between lines
-// and jobs, unit switching, fixture offsets, arcs, feeds and its faults.
+// and jobs, unit switching, fixture offsets, arcs, feeds, program stops,
+// refused codes and its faults.
 #include "uVX7Converter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -93,7 +95,8 @@ const Scenario Examples[] = {
     {"ArcExample", {{"G17 G90 G91.1", 0, ""}, {"G1", 0, ""}, {"", ERR_LINE_EMPTY, ""},
                     {"G2 X10 Y0 I5 J0", 0, "s52:N3X10000Y0I5000J0"}}},
     {"IgnoredCodesAndWords",
-     {{"G1", 0, ""}, {"M3 S1000", 0, ""}, {"G54 X1", 0, "s51:N2X1000"}, {"T1 M6 D2 H3 L4 Q5 R6 O7", 0, ""}}},
+     {{"G1", 0, ""}, {"M3 S1000", 0, ""}, {"G54 X1", 0, "s51:N2X1000"},
+      {"T1 M6 D2 H3 L4 Q5 R6 O7", 0, "(stop: M6 T1)"}}},
     {"NumberOfMoveIsTheLineIndex", {{"N100 G1 X1", 0, "s51:N0X1000"}}},
     // E is no word letter: X1e5 is X1 and an ignored E5.
     {"ForeignExponentIsIgnored", {{"G1 X1e5", 0, "s51:N0X1000"}}},
@@ -122,6 +125,161 @@ const Scenario Mends[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Mends, ConverterScenarios, ::testing::ValuesIn(Mends),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Lines that must never turn into motion the file did not ask for.
+const Scenario Refusals[] = {
+    {"PointCodesInRealFiles",
+     {{"G53 G0 Z-10", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G92 X0 Y0", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G10 L20 P1 X0", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G38.2 Z-10 F50", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"M0 G52 X5", ERR_GCODE_NOT_SUPPORTED, ""}}},
+    // G38.2 alone is still a motion mode, under which a move is refused.
+    {"ProbeAloneSetsItsMode", {{"G1 X0", 0, "s51:N0X0"}, {"G38.2", 0, ""}, {"X1", ERR_GCODE_NOT_SUPPORTED, ""}}},
+    {"CutterCompensation",
+     {{"G41 D1", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G41.1 D5", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G42 X1 Y1", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G1 G42.1 D5 X1", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G40", 0, ""},
+      {"G40 G1 X1", 0, "s51:N5X1000"}}},
+    {"CannedCyclesRefuseMoves",
+     {{"G0 X0", 0, "s51:N0X0"},
+      {"G73 X1 Y1 Z-2 R1 Q0.5", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G74 X1 Y1 Z-2", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G76 X1 Z-2 P1 Q0.1", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G73", 0, ""},
+      {"Z-2", ERR_GCODE_NOT_SUPPORTED, ""}}},
+    // Their axis words name an intermediate point: no move, while the
+    // modal words and F on the line take effect.
+    {"HomingLinesKeepTheirModalWords",
+     {{"G1", 0, ""},
+      {"G28 G91 Z0", 0, ""},
+      {"X1", 0, "s50:N2X1000"},
+      {"G30 G90 X5 Y5 F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"},
+      {"X1", 0, "s51:N4X1000"},
+      {"G0 G28", 0, ""},
+      {"X2", 0, "s51:N6X2000"},
+      {"G28 Z0 M0", 0, "(stop: M0)"},
+      {"G17 G2 X1 Y1 I1 J1", 0, "s52:N8X1000Y1000I1000J1000"},
+      {"G30 X0 Y0", 0, ""}}},
+    {"FullCircleMissesItsEndPoint",
+     {{"G17 G3 I-20", ERR_MISSING_PARAM, ""},
+      {"G2 X1 Y0 I1 J0", 0, "s52:N1X1000Y0I1000J0"},
+      {"I-20", ERR_MISSING_PARAM, ""},
+      {"R5", ERR_MISSING_PARAM, ""},
+      {"G18 K2", ERR_MISSING_PARAM, ""},
+      // An arc mode line without centre words is no arc.
+      {"G2 F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"},
+      {"G1 I5", 0, ""}}},
+};
+INSTANTIATE_TEST_SUITE_P(Refusals, ConverterScenarios, ::testing::ValuesIn(Refusals),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Program stops and where their rows go among the line's device lines.
+const Scenario Stops[] = {
+    {"PlannedStop", {{"M0", 0, "(stop: M0)"}, {"M00", 0, "(stop: M0)"}, {"M0 M0", 0, "(stop: M0)"}}},
+    {"ToolChangeNamesTheLinesTool",
+     {{"M6 T2", 0, "(stop: M6 T2)"},
+      {"T02 M06", 0, "(stop: M6 T2)"},
+      {"M6", 0, "(stop: M6)"},
+      {"M6 T2.5", 0, "(stop: M6 T2.5)"},
+      {"T3", 0, ""},
+      {"M6", 0, "(stop: M6)"},
+      {"M0 T4", 0, "(stop: M0)"}}},
+    {"ToolChangeBeforeDwellAndMove",
+     {{"G1 F600 G4 P1 X1 M6 T2", 0, "s5:10000 s6:4000 s7:12000 s8:12000 (stop: M6 T2) s40:1000000 s51:N0X1000"}}},
+    {"PlannedStopAfterMove", {{"G1 X1 M0", 0, "s51:N0X1000 (stop: M0)"}, {"M0 G4 P1", 0, "s40:1000000 (stop: M0)"}}},
+    // The most lines one G-code line gives.
+    {"BothStopsOnAFullLine",
+     {{"M0 F600 G4 P1 G1 X1 M6 T1", 0,
+       "s5:10000 s6:4000 s7:12000 s8:12000 (stop: M6 T1) s40:1000000 s51:N0X1000 (stop: M0)"}}},
+    {"OptionalStopIgnored", {{"M1", 0, ""}, {"G1 X1 M1", 0, "s51:N1X1000"}}},
+    {"FaultAfterTheStop", {{"M6 G4", ERR_MISSING_PARAM, ""}, {"G1 X- M0", ERR_BAD_NUMBER, ""}}},
+};
+INSTANTIATE_TEST_SUITE_P(Stops, ConverterScenarios, ::testing::ValuesIn(Stops),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Codes whose axis words name an offset, a probe target or a point to
+// store, under each motion mode set on an earlier line.
+const char* const PointCodes[] = {"G10 L20 P1", "G52", "G53", "G92", "G92.1", "G92.2", "G92.3",
+                                  "G43.1", "G28.1", "G30.1", "G38", "G38.1", "G38.2", "G38.3",
+                                  "G38.4", "G38.5", "G38.6", "G38.7", "G38.8", "G38.9"};
+
+struct MotionSetting {
+    // nullptr: no motion code yet.
+    const char* Line;
+    // What an arc needs beside its end point.
+    const char* ArcWords;
+};
+const MotionSetting MotionSettings[] = {
+    {nullptr, ""},
+    {"G0 X0", ""},
+    {"G1 X0", ""},
+    {"G17 G2 X1 Y1 I1 J1", " I1 J1"},
+    {"G17 G3 X1 Y1 I1 J1", " I1 J1"},
+};
+
+class PointCodeLines : public ConverterFixture,
+                       public ::testing::TestWithParam<std::tuple<const char*, MotionSetting>> {};
+
+TEST_P(PointCodeLines, RefuseAxisWordsAndIgnoreTheCodeAlone)
+{
+    const auto& [code, motion] = GetParam();
+    if (motion.Line != nullptr) {
+        ASSERT_EQ(converter_.ConvertLine(motion.Line, 0), RESULT_SUCCESS);
+    }
+    const std::string line = std::string(code) + motion.ArcWords;
+    const std::string withX = line + " X1", withY = line + " Y1", withZ = line + " Z-1";
+    RunLines({{withX.c_str(), ERR_GCODE_NOT_SUPPORTED, ""},
+              {withY.c_str(), ERR_GCODE_NOT_SUPPORTED, ""},
+              {withZ.c_str(), ERR_GCODE_NOT_SUPPORTED, ""},
+              {line.c_str(), 0, ""}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, PointCodeLines,
+                         ::testing::Combine(::testing::ValuesIn(PointCodes), ::testing::ValuesIn(MotionSettings)));
+
+TEST_F(Converter, RefusedLineTakesNoFeedOrMode)
+{
+    RunLines({{"F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"},
+              {"G38.2 Z-10 F50", ERR_GCODE_NOT_SUPPORTED, ""},
+              {"G91 G18 G1 G53 Z-10", ERR_GCODE_NOT_SUPPORTED, ""},
+              {"G41 G91 F50", ERR_GCODE_NOT_SUPPORTED, ""}});
+    EXPECT_EQ(converter_.Param.Vmax(), 10000u);
+    EXPECT_EQ(converter_.Param.MotionMode, 800);
+    EXPECT_EQ(converter_.Param.DistanceMode, 900);
+    EXPECT_EQ(converter_.Param.Plane, 170);
+}
+
+// Any T value fits the row: plain digits, an exponent only for magnitudes
+// no tool number has.
+struct ToolCase {
+    std::string Line;
+    const char* Row;
+};
+
+class ToolNumbers : public ConverterFixture, public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolNumbers, FitTheRow)
+{
+    ASSERT_EQ(converter_.ConvertLine(GetParam().Line, 0), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(0), GetParam().Row);
+}
+
+const ToolCase ToolCases[] = {
+    {"M6 T-3", "(stop: M6 T-3)"},
+    {"M6 T-0", "(stop: M6 T0)"},
+    {"M6 T1.10", "(stop: M6 T1.1)"},
+    {"M6 T0.1", "(stop: M6 T0.1)"},
+    {"M6 T100000", "(stop: M6 T100000)"},
+    {"M6 T0.0001", "(stop: M6 T0.0001)"},
+    {"M6 T123456789012345678", "(stop: M6 T123456789012345680)"},
+    {"M6 T-0.0000012345678901234567", "(stop: M6 T-0.0000012345678901234567)"},
+    {"M6 T" + std::string(300, '9'), "(stop: M6 T1e+300)"},
+    {"M6 T0." + std::string(299, '0') + "1", "(stop: M6 T1e-300)"},
+};
+INSTANTIATE_TEST_SUITE_P(Stops, ToolNumbers, ::testing::ValuesIn(ToolCases));
 
 // All eight arc words, with a fixture origin of X 1, Y 2, Z 3 mm so that
 // the offsets show where they belong.
@@ -290,6 +448,18 @@ TEST_F(Converter, ConvertParsedConsumesWhatItUses)
     EXPECT_EQ(line.GCodes[1].Number, 400);
     EXPECT_EQ(line.MCodes.Count(), 1u);
     EXPECT_EQ(line.Params.Count(), 0u);
+}
+
+TEST_F(Converter, ConvertParsedTakesTheStopCodes)
+{
+    TGCodeLine line;
+    bool hasWords = false;
+    ASSERT_EQ(line.Parse("M0 M3 M6 M1 M6 T1", hasWords), RESULT_SUCCESS);
+    ASSERT_EQ(converter_.ConvertParsed(&line, 2), RESULT_SUCCESS);
+    EXPECT_EQ(Joined(2), "(stop: M6 T1) (stop: M0)");
+    ASSERT_EQ(line.MCodes.Count(), 2u);
+    EXPECT_EQ(line.MCodes[0].Number, 30);
+    EXPECT_EQ(line.MCodes[1].Number, 10);
 }
 
 TEST_F(Converter, LargestLineIndexAndFields)

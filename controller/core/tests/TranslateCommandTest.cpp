@@ -124,6 +124,8 @@ const ExampleCase Examples[] = {
     {"N100 G1 X1\n", "0\ts51:N0X1000\n"},
     {"G20\nG1 X1\nG20\nX2\n", "1\ts51:N1X25400\n3\ts51:N3X50800\n"},
     {"(only)\n\n; comments\n%\n", ""},
+    // Stop rows are listed like device lines, tagged with their line.
+    {"G1 X1\nT2 M6\nG0 Z5 M0\n", "0\ts51:N0X1000\n1\t(stop: M6 T2)\n2\ts51:N2Z5000\n2\t(stop: M0)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, TranslateExamples, ::testing::ValuesIn(Examples));
 
@@ -152,6 +154,9 @@ const FaultCase Faults[] = {
     {"G1 X99999999999\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
     {"\n\nG1 X(open\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #3)\n"},
     {"G1 Xnan\n", "ERROR: ERR_GCODE_NO_VALUE (0x20030005) (Line #1)\n"},
+    // A machine-coordinate plunge is refused; the stop row before it is not
+    // listed either.
+    {"G21 G90\nM6 T1\nG53 G0 Z-10\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #3)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, TranslateFaults, ::testing::ValuesIn(Faults));
 

@@ -2,6 +2,7 @@
 // receives, what ends a job, pause, resume and stop, and the hand-over of
 // the requested mode.
 #include "DeviceLock.h"
+#include "JobMessages.h"
 #include "EngineThread.h"
 #include "JobHost.h"
 #include "SimTraffic.h"
@@ -102,6 +103,22 @@ protected:
         EXPECT_EQ(CheckStreaming(job, host_.JobLines()), "");
         EXPECT_EQ(CountRequests(job, "t"), 0);
         EXPECT_EQ(CountRequests(job, "c"), 0);
+        ExpectEndNotice("Job:..done, " + std::to_string(gcodeLines) + " lines in 00:00:");
+    }
+    // The job's end said why: its one notice at the end starts with start.
+    void ExpectEndNotice(const std::string& start)
+    {
+        const auto notices = host_.Notices();
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.back().rfind(start, 0), 0U) << notices.back();
+    }
+    // Every request of the traffic so far.
+    std::vector<std::string> RequestsSoFar() const
+    {
+        std::vector<std::string> requests;
+        for (const SimExchange& exchange : ReadTraffic(logPath_))
+            requests.push_back(exchange.request);
+        return requests;
     }
     void TearDown() override
     {
@@ -205,6 +222,7 @@ TEST_F(EngineJobTest, StopSoftStopsOnlyAMovingDevice)
     // J4: one status read, then the soft stop.
     const auto stop = std::find_if(job.begin(), job.end(), [](const SimExchange& e) { return e.request == "t"; });
     EXPECT_EQ((stop - 1)->request, "g10");
+    ExpectEndNotice("Job:..stopped at line ");
 }
 
 TEST_F(EngineJobTest, StopAfterThePauseHasStoppedTheDeviceSendsNoSecondSoftStop)
@@ -253,6 +271,7 @@ TEST_F(EngineJobTest, DeviceErrorBitEndsTheJob)
     EXPECT_EQ(lastJobDisplay->acts.ErrorBit, 1);
     EXPECT_EQ(lastJobDisplay->acts.CurrentLine, 2);
     EXPECT_FALSE(host_.WaitFor([](const JobHost& h) { return h.ended; }, 100ms));
+    ExpectEndNotice("Job:..device error at line 3");
 }
 
 // A device that falls silent ends the job (no soft stop can go out) and,
@@ -265,6 +284,7 @@ TEST_F(EngineJobTest, SilentDeviceEndsTheJobAndThenTheThread)
     ASSERT_TRUE(host_.WaitFor([](const JobHost& h) { return h.ended; }));
     EXPECT_EQ(host_.Published(), (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(CountRequests(JobTraffic(), "t"), 0);
+    ExpectEndNotice("Job:..ERR_COM_TIMEOUT (0x20010003) at line ");
 }
 
 // The owner closes the port under DeviceLock after marking the stop: the
@@ -329,6 +349,10 @@ TEST_F(EngineJobTest, ExceptionEndsTheThreadWithoutTheStopSteps)
     StartJob(Moves(5, 20000), 5, Scaled(10));
     ASSERT_TRUE(host_.WaitFor([](const JobHost& h) { return h.ended; }));
     EXPECT_EQ(host_.Published(), (std::vector<std::uint8_t>{1}));
+    // No mode 0 was published; the reason is there before the end notice.
+    ASSERT_TRUE(engine_->LastJobEnd);
+    EXPECT_EQ(JobEndText(*engine_->LastJobEnd).rfind("Job:..engine ended at line ", 0), 0U);
+    EXPECT_EQ(engine_->LastJobEnd->Detail, "listing gone");
     const auto job = JobTraffic();
     EXPECT_EQ(CountRequests(job, "t"), 0);
     ASSERT_FALSE(job.empty());
@@ -352,6 +376,114 @@ TEST_F(EngineJobTest, PressDuringThePublishIsNotLost)
     ASSERT_TRUE(host_.WaitForPublished({1, 2, 0}));
     EXPECT_TRUE(pressed);
     EXPECT_EQ(host_.Request(), 0);
+}
+
+// A program stop (M6) in the middle of a job: the device finishes every
+// line before it, then the job pauses without a soft stop; nothing after
+// the stop goes out until RESUME, and then the job runs to its end.
+TEST_F(EngineJobTest, ProgramStopHoldsTheJobUntilResume)
+{
+    Lines lines = Moves(3, 1500);
+    lines.push_back({"(stop: M6 T2)", 3});
+    const Lines after = Moves(3, -1500, 4);
+    lines.insert(lines.end(), after.begin(), after.end());
+    StartJob(lines, 7, Scaled(20));
+    ASSERT_TRUE(host_.WaitForPublished({1, 2}));
+    EXPECT_EQ(host_.Notices(), (std::vector<std::string>{"Job:..paused at line 4: M6 T2"}));
+    const std::size_t pausedDisplays = host_.Displays().size();
+    ASSERT_TRUE(host_.WaitFor([&](const JobHost& h) { return h.displays.size() >= pausedDisplays + 30; }));
+    for (const JobHost::Display& d : host_.Displays()) {
+        if (d.runMode != 2)
+            continue;
+        EXPECT_EQ(d.acts.RunState, 0);
+        EXPECT_EQ(d.acts.CurrentLine, 2);
+        EXPECT_EQ(d.acts.PosX, 4500);
+    }
+    const std::vector<std::string> sent = RequestsSoFar();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "s51:N4X-1500"), 0) << "sent past the stop";
+    EXPECT_EQ(host_.Published(), (std::vector<std::uint8_t>{1, 2}));
+
+    host_.Press(3);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2, 1, 0}));
+    EXPECT_EQ(host_.Displays().back().acts.PosX, -4500);
+    ExpectEndNotice("Job:..done, 7 lines in ");
+    std::vector<std::string> deviceLines = host_.JobLines();
+    deviceLines.erase(deviceLines.begin() + 3);
+    const auto job = JobTraffic();
+    EXPECT_EQ(CheckStreaming(job, deviceLines), "");
+    EXPECT_EQ(CountRequests(job, "t"), 0);
+    EXPECT_EQ(CountRequests(job, "c"), 0);
+}
+
+// A planned stop after the file's last move: the device standing on the
+// last line is no end while the stop waits.
+TEST_F(EngineJobTest, ProgramStopAfterTheLastMoveIsNotSkipped)
+{
+    StartJob({{"s51:N0X1500", 0}, {"(stop: M0)", 0}}, 1, Scaled(20));
+    ASSERT_TRUE(host_.WaitForPublished({1, 2}));
+    EXPECT_EQ(host_.Notices(), (std::vector<std::string>{"Job:..paused at line 1: M0"}));
+    host_.Press(3);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2, 1, 0}));
+    ExpectEndNotice("Job:..done, 1 line in ");
+}
+
+// A job of nothing but a planned stop ends after RESUME: there is no line
+// whose number the device could report.
+TEST_F(EngineJobTest, JobOfAStopAloneEndsAfterResume)
+{
+    StartJob({{"(stop: M0)", 0}}, 1);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2}));
+    host_.Press(3);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2, 1, 0}));
+    ExpectEndNotice("Job:..done, 1 line in ");
+    EXPECT_EQ(CountRequests(JobTraffic(), "t"), 0);
+}
+
+// STOP at a program stop: the device holds nothing, so no soft stop.
+TEST_F(EngineJobTest, StopAtAProgramStopSendsNoSoftStop)
+{
+    Lines lines = Moves(1, 1500);
+    lines.push_back({"(stop: M0)", 1});
+    const Lines after = Moves(2, 1500, 2);
+    lines.insert(lines.end(), after.begin(), after.end());
+    StartJob(lines, 4, Scaled(20));
+    ASSERT_TRUE(host_.WaitForPublished({1, 2}));
+    host_.Press(0);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2, 0}));
+    ExpectEndNotice("Job:..stopped at line 2");
+    const auto job = JobTraffic();
+    EXPECT_EQ(CountRequests(job, "t"), 0);
+    EXPECT_EQ(CheckStreamedPrefix(job, {"s51:N0X1500"}), "");
+}
+
+// PAUSE inside the job's last move (every line sent, M2 after it): the
+// device stands on the last line, held by the soft stop, and that is no
+// end. The job stays paused over many polls; after RESUME the device
+// finishes the move and the job ends by itself.
+TEST_F(EngineJobTest, PauseInsideTheLastMoveHoldsUntilResume)
+{
+    StartJob({{"s51:N0X20000", 0}}, 2, Scaled(5));
+    ASSERT_TRUE(JobDisplayed([](const JobHost::Display& d) { return d.acts.RunState != 0 && d.acts.PosX > 2000; }));
+    host_.Press(2);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2}));
+    ASSERT_TRUE(JobDisplayed([](const JobHost::Display& d) { return d.runMode == 2 && d.acts.RunState == 0; }));
+    const std::size_t heldDisplays = host_.Displays().size();
+    ASSERT_TRUE(host_.WaitFor([&](const JobHost& h) { return h.displays.size() >= heldDisplays + 50; }));
+    EXPECT_EQ(host_.Published(), (std::vector<std::uint8_t>{1, 2}));
+    const JobHost::Display held = host_.Displays().back();
+    EXPECT_EQ(held.runMode, 2);
+    EXPECT_LT(held.acts.PosX, 20000);
+    EXPECT_EQ(engine_->LineIndex, -1);
+
+    host_.Press(3);
+    ASSERT_TRUE(host_.WaitForPublished({1, 2, 1, 0}));
+    const JobHost::Display last = host_.Displays().back();
+    EXPECT_EQ(last.acts.PosX, 20000);
+    EXPECT_EQ(last.acts.RunState, 0);
+    ExpectEndNotice("Job:..done, 2 lines in ");
+    const auto job = JobTraffic();
+    EXPECT_EQ(CountRequests(job, "t"), 1);
+    EXPECT_EQ(CountRequests(job, "c"), 1);
 }
 
 } // namespace

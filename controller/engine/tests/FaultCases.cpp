@@ -22,6 +22,15 @@ SimOptions ErrorAt(std::int32_t gcodeLine)
     return options;
 }
 
+// How the job's end reads. Faults strike while the device dwells on the
+// job's fourth G-code line. A reply cut short or garbled does not parse. A
+// line that goes away gives a timeout, nothing to parse or the line's own
+// error, by when it goes.
+constexpr const char* Done = "Job:..done, 25 lines in 00:00:0";
+constexpr const char* TimedOut = "Job:..ERR_COM_TIMEOUT (0x20010003) at line 4";
+constexpr const char* Unreadable = "Job:..ERR_DATA_INVALID (0x20010005) at line 4";
+constexpr const char* LineGone = "Job:..";
+
 } // namespace
 
 const std::vector<FaultCase>& FaultTable()
@@ -29,22 +38,24 @@ const std::vector<FaultCase>& FaultTable()
     using enum FaultEnding;
     constexpr std::uint32_t lateMs = 3 * FaultReadTimeoutMs / 2;
     static const std::vector<FaultCase> table = {
-        {"NoFault", {}, 0, RunsToItsEnd, true, 0},
+        {"NoFault", {}, 0, RunsToItsEnd, true, 0, Done},
         // "Every Nth" strikes again at 2N: by then the engine polls idle, and a
         // status read that fails ends it (the window closes the port).
-        {"DroppedLineReply", Faults({.DropEvery = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4},
-        {"DroppedStatusReply", Faults({.DropEvery = JobStatusRequest(StruckLine)}), 0, EndsEarly, false, 4},
-        {"GarbledLineReply", Faults({.GarbleEvery = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4},
-        {"GarbledStatusReply", Faults({.GarbleEvery = JobStatusRequest(StruckLine)}), 0, EndsEarly, false, 4},
+        {"DroppedLineReply", Faults({.DropEvery = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4, TimedOut},
+        {"DroppedStatusReply", Faults({.DropEvery = JobStatusRequest(StruckLine)}), 0, EndsEarly, false, 4, Unreadable},
+        {"GarbledLineReply", Faults({.GarbleEvery = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4, Unreadable},
+        {"GarbledStatusReply", Faults({.GarbleEvery = JobStatusRequest(StruckLine)}), 0, EndsEarly, false, 4,
+         Unreadable},
         {"LateReplyPastTheTimeout", Faults({.LateMs = lateMs, .LateEvery = JobLineRequest(StruckLine)}), 0,
-         EndsEarly, false, 4},
+         EndsEarly, false, 4, "Job:..engine ended at line 4: '' is not a valid integer value"},
         // Every fourth reply a quarter of the timeout late: slow, but never lost.
         {"LateRepliesWithinTheTimeout", Faults({.LateMs = FaultReadTimeoutMs / 4, .LateEvery = 4}), 0,
-         RunsToItsEnd, true, 0},
-        {"DeviceFallsSilent", Faults({.SilentAfter = JobLineRequest(StruckLine) - 1}), 0, EndsEarly, false, 4},
-        {"ErrorBitAtALine", ErrorAt(8), 0, DeviceError, true, 3},
-        {"LineClosedMidJob", Faults({.CloseAfter = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4},
-        {"SimulatorKilledMidJob", {}, StruckLine, EndsEarly, false, 4},
+         RunsToItsEnd, true, 0, Done},
+        {"DeviceFallsSilent", Faults({.SilentAfter = JobLineRequest(StruckLine) - 1}), 0, EndsEarly, false, 4,
+         TimedOut},
+        {"ErrorBitAtALine", ErrorAt(8), 0, DeviceError, true, 3, "Job:..device error at line "},
+        {"LineClosedMidJob", Faults({.CloseAfter = JobLineRequest(StruckLine)}), 0, EndsEarly, false, 4, LineGone},
+        {"SimulatorKilledMidJob", {}, StruckLine, EndsEarly, false, 4, LineGone},
     };
     return table;
 }

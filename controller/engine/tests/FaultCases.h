@@ -46,6 +46,8 @@ struct FaultCase {
     // Window: the engine still polls the device a while after the job.
     bool StaysConnected = true;
     int CliExitStatus = 0;
+    // How the job's end log line (window and vx7cli) starts.
+    const char* EndReason = "";
 };
 
 // The device still answers after the job (it was not killed, closed or

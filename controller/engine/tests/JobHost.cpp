@@ -54,6 +54,10 @@ void JobHost::UpdateRunControls(TEngineThread& engine)
         std::lock_guard lock(mutex_);
         published.push_back(engine.RunMode);
         request_ = guard_.Published(request_, engine.RunMode);
+        if (engine.RunMode == 2 && engine.HeldAtStop)
+            notices.push_back(JobStopText(*engine.HeldAtStop));
+        if (engine.RunMode == 0 && engine.LastJobEnd)
+            notices.push_back(JobEndText(*engine.LastJobEnd));
     }
     changed_.notify_all();
 }
@@ -99,6 +103,12 @@ std::vector<std::uint8_t> JobHost::Published() const
 {
     std::lock_guard lock(mutex_);
     return published;
+}
+
+std::vector<std::string> JobHost::Notices() const
+{
+    std::lock_guard lock(mutex_);
+    return notices;
 }
 
 std::vector<JobHost::Display> JobHost::Displays() const

@@ -50,10 +50,14 @@ public:
 
     // Copies taken under the lock.
     std::vector<std::uint8_t> Published() const;
+    std::vector<std::string> Notices() const;
     std::vector<Display> Displays() const;
 
     // Read only inside WaitFor's predicate.
     std::vector<std::uint8_t> published;
+    // What the engine said when it published: a program stop's and a job
+    // end's log line.
+    std::vector<std::string> notices;
     std::vector<Display> displays;
     bool ended = false;
 

@@ -1,0 +1,45 @@
+// The job's log lines, in the program's "label:..text" convention.
+#include "JobMessages.h"
+
+#include "JobProgress.h"
+
+namespace {
+
+constexpr std::string_view Label = "Job:..";
+
+std::string AtLine(std::uint32_t line)
+{
+    return " at line " + std::to_string(static_cast<std::uint64_t>(line) + 1);
+}
+
+} // namespace
+
+std::string JobEndText(const JobEndReason& reason)
+{
+    std::string text(Label);
+    switch (reason.Kind) {
+    case JobEndKind::Done:
+        return text + "done, " + std::to_string(reason.GCodeLines) + (reason.GCodeLines == 1 ? " line" : " lines") +
+               " in " + FormatElapsed(reason.ElapsedMs);
+    case JobEndKind::Stopped:
+        return text + "stopped" + AtLine(reason.Line);
+    case JobEndKind::DeviceError:
+        return text + "device error" + AtLine(reason.Line);
+    case JobEndKind::ExchangeFailed:
+        return text + ResultCodeText(reason.Result) + AtLine(reason.Line);
+    case JobEndKind::EngineFailed:
+        return text + "engine ended" + AtLine(reason.Line) + ": " + reason.Detail;
+    }
+    return text;
+}
+
+bool EndedByFault(const JobEndReason& reason)
+{
+    return reason.Kind == JobEndKind::DeviceError || reason.Kind == JobEndKind::ExchangeFailed ||
+           reason.Kind == JobEndKind::EngineFailed;
+}
+
+std::string JobStopText(const ProgramStop& stop)
+{
+    return std::string(Label) + "paused" + AtLine(stop.Line) + ": " + stop.Words;
+}
