@@ -31,11 +31,15 @@ const std::string& OptionValue(const std::vector<std::string>& args, std::size_t
     return args[++i];
 }
 
-std::uint32_t NonNegative(const std::string& option, const std::string& text)
+std::uint32_t NumberFrom(std::uint32_t least, const std::string& option, const std::string& text)
 {
+    const std::string refusal = option + " takes a number from " + std::to_string(least);
     if (!text.empty() && text[0] == '-')
-        throw UsageError(option + " takes a number from 0");
-    return ArgUInt32(text);
+        throw UsageError(refusal);
+    const std::uint32_t value = ArgUInt32(text);
+    if (value < least)
+        throw UsageError(refusal);
+    return value;
 }
 
 } // namespace
@@ -74,9 +78,10 @@ CliInvocation ParseInvocation(const std::vector<std::string>& args)
         else if (option == "--device")
             invocation.devicePath = OptionValue(args, i);
         else if (option == "--baud")
-            invocation.baud = NonNegative(option, OptionValue(args, i));
+            invocation.baud = NumberFrom(0, option, OptionValue(args, i));
+        // A read timeout of 0 gives up before any reply can come.
         else if (option == "--timeout")
-            invocation.timeoutMs = NonNegative(option, OptionValue(args, i));
+            invocation.timeoutMs = NumberFrom(1, option, OptionValue(args, i));
         else
             throw UsageError("unknown option " + option);
     }

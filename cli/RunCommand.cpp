@@ -88,7 +88,11 @@ void PrintHelp()
               << "\n"
                  "Translates FILE as the controller's RUN does, connects (COM1 unless told otherwise),\n"
                  "initialises the device with the settings' speeds and streams the job into its FIFO.\n"
-                 "  --settings FILE   machine settings (vx7settings.ini form); built-in defaults otherwise\n"
+                 "  --settings FILE   machine settings from FILE (vx7settings.ini form), which must exist;\n"
+                 "                    without it the window's: vx7settings.ini beside this program, with the\n"
+                 "                    window's defaults for a missing file or key. The device gets the\n"
+                 "                    settings' four speeds (Vmax, Vmin, Accel, Decel), as at the window's\n"
+                 "                    connection, and the job is translated with the same settings.\n"
                  "  --skip-stops      go on at program stops (M0, M6) instead of waiting; each is printed\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
@@ -103,14 +107,14 @@ bool PrepareJob(const RunArgs& args, LineStore& gcode, JobListing& job, DeviceSp
 {
     MachineSettings settings;
     std::string error;
-    if (!args.settingsPath.empty() && !LoadMachineSettingsFile(args.settingsPath, settings, error)) {
+    if (!LoadCommandSettings(args.settingsPath, settings, error)) {
         std::cerr << error << '\n';
         return false;
     }
+    // One set of settings for the device and the translation, as in the window.
     speeds = settings.Device;
     TGCodeConverter converter;
-    if (!args.settingsPath.empty())
-        settings.ApplyTo(converter.Param);
+    settings.ApplyTo(converter.Param);
     if (!LoadGCodeFile(args.file, gcode, error)) {
         std::cerr << "ERROR: " << error << '\n';
         return false;
@@ -208,7 +212,8 @@ int Report(JobEnd end, const TerminalEngineHost& host, const ProgressBar& progre
 
 int Run(const RunArgs& args)
 {
-    // The settings file's one float uses the user's decimal separator.
+    // The user's locale, as in the window; the settings file's one float
+    // reads under any.
     std::setlocale(LC_ALL, "");
     LineStore gcode;
     JobListing job;

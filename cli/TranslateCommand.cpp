@@ -123,16 +123,33 @@ private:
     std::size_t tagLength_ = 0;
 };
 
+constexpr const char* UsageLine = "usage: vx7cli translate [--settings FILE] [FILE|-]\n";
+
+void PrintHelp()
+{
+    std::cout << UsageLine
+              << "\n"
+                 "Translates the G-code FILE (standard input for - or none) as the controller's RUN does and\n"
+                 "prints the device lines as TAG<TAB>LINE, nothing unless the whole job translates.\n"
+                 "  --settings FILE   machine settings from FILE (vx7settings.ini form), which must exist\n"
+                 "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
+                 "with the window's defaults for a missing file or key.\n"
+                 "Exit status: 0 translated, 1 a file could not be read or a line did not translate, 2 bad usage.\n";
+}
+
 struct TranslateArgs {
     std::string SettingsPath;
     std::string Input = "-";
+    bool Help = false;
 };
 
 bool ParseArgs(const std::vector<std::string>& args, TranslateArgs& parsed)
 {
     bool haveInput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--settings") {
+        if (args[i] == "--help") {
+            parsed.Help = true;
+        } else if (args[i] == "--settings") {
             if (i + 1 == args.size() || !parsed.SettingsPath.empty())
                 return false;
             parsed.SettingsPath = args[++i];
@@ -148,14 +165,12 @@ bool ParseArgs(const std::vector<std::string>& args, TranslateArgs& parsed)
     return true;
 }
 
-// A settings file named on the command line must exist and read; the
-// controller's silent defaults suit a missing file beside the program,
-// not a path the user typed.
+// The window's settings, or those of the file the user named.
 bool LoadSettings(const std::string& path, TGCodeParam& param)
 {
     MachineSettings settings;
     std::string error;
-    if (!LoadMachineSettingsFile(path, settings, error)) {
+    if (!LoadCommandSettings(path, settings, error)) {
         std::cerr << error << '\n';
         return false;
     }
@@ -190,10 +205,11 @@ bool TranslateInput(int fd, TGCodeConverter& converter, RowBuffer& rows, Transla
 
 int Translate(const TranslateArgs& parsed)
 {
-    // The settings file's one float uses the user's decimal separator.
+    // The user's locale, as in the window; the settings file's one float
+    // reads under any.
     std::setlocale(LC_ALL, "");
     TGCodeConverter converter;
-    if (!parsed.SettingsPath.empty() && !LoadSettings(parsed.SettingsPath, converter.Param))
+    if (!LoadSettings(parsed.SettingsPath, converter.Param))
         return ExitFailed;
 
     const bool standardInput = parsed.Input == "-";
@@ -230,8 +246,12 @@ int RunTranslateCommand(const std::vector<std::string>& args)
 {
     TranslateArgs parsed;
     if (!ParseArgs(args, parsed)) {
-        std::cerr << "usage: vx7cli translate [--settings FILE] [FILE|-]\n";
+        std::cerr << UsageLine << "'vx7cli translate --help' explains it.\n";
         return ExitUsage;
+    }
+    if (parsed.Help) {
+        PrintHelp();
+        return 0;
     }
     try {
         return Translate(parsed);

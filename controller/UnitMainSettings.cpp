@@ -5,6 +5,7 @@
 #include "ConversionError.h"
 #include "LocaleNumbers.h"
 #include "MachineSettings.h"
+#include "MachineSettingsFile.h"
 #include "SettingsFile.h"
 #include "Rounding.h"
 #include "uVX7Converter.h"
@@ -212,11 +213,11 @@ void Tfmmain::FillStepList(bool inch, double unitsPerStep)
 
 void Tfmmain::LoadSettings()
 {
-    SettingsFile file(settingsPath_);
-    // An unreadable or malformed file reads as empty: the defaults apply.
-    file.Load();
+    // vx7cli reads the file the same way. An unreadable file gives the
+    // defaults here; Submit then refuses to overwrite it.
     MachineSettings settings;
-    settings.Read(file, DecimalSeparator().toLatin1());
+    std::string ignored;
+    LoadStartUpSettings(settingsPath_, settings, ignored);
 
     const int unit = settings.LengthUnit != 0 ? 0 : 1;
     cb_unit->setCurrentIndex(unit);
@@ -246,10 +247,12 @@ bool Tfmmain::SaveSettings()
     // sections would be lost.
     bool saved = file.Load();
     if (saved) {
+        // Only the thirteen keys' lines change; the file is replaced in one
+        // step, so a failed write leaves it as it was.
         const DeviceSpeeds device{DeviceVmax, DeviceVmin, DeviceAccel, DeviceDecel};
-        MachineSettings::Capture(Converter->Param, cb_vunit->currentIndex(), device)
-            .Write(file, DecimalSeparator().toLatin1());
-        saved = file.Save();
+        saved = MachineSettings::Capture(Converter->Param, cb_vunit->currentIndex(), device)
+                    .Write(file, DecimalSeparator().toLatin1()) &&
+                file.Save();
     }
     if (!saved)
         ShowMessage(QStringLiteral("Unable to write to %1").arg(QString::fromLocal8Bit(settingsPath_.c_str())));

@@ -5,11 +5,13 @@
 #include "StrictNumber.h"
 #include "UnitVX7.h"
 
-#include <chrono>
 #include <mutex>
 #include <string>
 
 namespace {
+
+// Late replies pile up at one per timed-out request: far fewer than this.
+constexpr std::size_t kMaxForeignLines = 256;
 
 bool RepliesInHex(std::string_view word)
 {
@@ -62,11 +64,13 @@ ResultCode ReadNumber(TPortHandle port, std::string_view word, std::uint32_t& va
     if (ResultCode result = WriteComLine(port, word))
         return result;
     // Lines that do not echo the word (late replies, error replies) are
-    // skipped, but not for longer than one read timeout in all, so that a
-    // device chattering without pause cannot hold the lock for ever.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(ComReadTimeout(port));
+    // skipped, each read with its own timeout, but only so many of them,
+    // so that a device chattering without pause cannot hold the lock for
+    // ever; past them the reply counts as never come.
     std::string line;
-    for (;;) {
+    for (std::size_t foreign = 0;; ++foreign) {
+        if (foreign > kMaxForeignLines)
+            return ERR_COM_TIMEOUT;
         if (ResultCode result = ReadComLine(port, line))
             return result;
         const std::string_view reply = TrimReply(line);
@@ -82,8 +86,6 @@ ResultCode ReadNumber(TPortHandle port, std::string_view word, std::uint32_t& va
             value = *number;
             return RESULT_SUCCESS;
         }
-        if (std::chrono::steady_clock::now() >= giveUp)
-            return ERR_COM_TIMEOUT;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -72,6 +73,16 @@ ResultCode LastError()
 ResultCode CheckHandle(TPortHandle handle)
 {
     return fcntl(handle, F_GETFD) < 0 ? LastError() : RESULT_SUCCESS;
+}
+
+// One owner per port, whoever runs the program: Linux lets root past
+// TIOCEXCL. The lock belongs to this open, so a second open in the same
+// process is refused as well, and closing the descriptor releases it.
+ResultCode TakeOwnership(int fd)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return RESULT_SUCCESS;
+    return errno == EWOULDBLOCK ? static_cast<ResultCode>(EBUSY) : LastError();
 }
 
 using Clock = std::chrono::steady_clock;
@@ -141,12 +152,14 @@ ResultCode OpenComPortPath(TPortHandle& handle, const std::string& path)
     if (fd < 0)
         return LastError();
     // A plain file or pipe is no serial line; refuse it as the system would.
-    if (!isatty(fd)) {
-        ResultCode error = LastError();
+    // Nothing may change the line before the lock is held: a refused open
+    // must leave the owner's settings and its unread replies alone.
+    const ResultCode refused = isatty(fd) ? TakeOwnership(fd) : LastError();
+    if (refused != RESULT_SUCCESS) {
         close(fd);
-        return error;
+        return refused;
     }
-    // Not shared: later opens by other processes fail while we hold it.
+    // Not shared: programs not run as root are refused at open() already.
     ioctl(fd, TIOCEXCL);
     handle = fd;
     StoreTimeouts(fd, PortTimeouts{});
@@ -167,6 +180,7 @@ ResultCode CloseComPort(TPortHandle& handle)
     // Give up exclusive use first: a pty's other side may open it again.
     ioctl(handle, TIOCNXCL);
     // No test of the handle first: -1 goes to close() like any other.
+    // Closing also gives up the ownership lock.
     ResultCode result = close(handle) < 0 ? LastError() : RESULT_SUCCESS;
     ForgetTimeouts(handle);
     // Linux frees the descriptor even when close() reports an error, so
@@ -253,9 +267,4 @@ ResultCode ReadComLine(TPortHandle handle, std::string& text)
             return ERR_DATA_INVALID;
         }
     }
-}
-
-std::uint32_t ComReadTimeout(TPortHandle handle)
-{
-    return TimeoutsOf(handle).readMs;
 }

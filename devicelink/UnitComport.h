@@ -17,6 +17,7 @@ inline constexpr std::size_t MAX_REPLY_LINE = 64 * 1024;
 
 bool ComPortIsOpen(TPortHandle handle);
 // Opens "COM" + number, resolved through the port table (PortTable.h).
+// A port that another open holds, in any process, is refused with EBUSY.
 ResultCode OpenComPort(TPortHandle& handle, int portNumber);
 // Opens a device path directly (tests, tools, a simulator's pty).
 ResultCode OpenComPortPath(TPortHandle& handle, const std::string& path);
@@ -27,5 +28,3 @@ ResultCode SetComBaud(TPortHandle handle, std::uint32_t baud);
 ResultCode WriteComText(TPortHandle handle, std::string_view text);
 ResultCode WriteComLine(TPortHandle handle, std::string_view text);
 ResultCode ReadComLine(TPortHandle handle, std::string& text);
-// The read timeout set for the handle (the default for an unknown one).
-std::uint32_t ComReadTimeout(TPortHandle handle);

@@ -1,7 +1,7 @@
 // The settings file loader: the input is the file. Every machine key is
-// read under both decimal separators and applied, the Ports section fills
-// the port table; then the file is saved and loaded again, and what it
-// holds must not have changed. The settings written back must read back.
+// read and applied, the Ports section fills the port table; then the file
+// is saved and loaded again, and what it holds must not have changed. The
+// settings written back with either separator must read back.
 #include "DecimalText.h"
 #include "MachineSettings.h"
 #include "MachineSettingsFile.h"
@@ -73,26 +73,27 @@ void UsePorts(const std::map<int, std::string>& ports)
     SetComPortTable({});
 }
 
-// Both separators: the file's float is read with the locale's.
+// Written with either separator, the settings read back the same. The
+// text a save would write goes into the memory file (a save replaces files
+// by rename, which a memory file is not).
 void UseSettings(const SettingsFile& file, MemoryFile& copy)
 {
+    MachineSettings settings;
+    settings.Read(file);
+    TGCodeParam param;
+    settings.ApplyTo(param);
     for (const char sep : {'.', ','}) {
-        MachineSettings settings;
-        settings.Read(file, sep);
-        TGCodeParam param;
-        settings.ApplyTo(param);
-
         SettingsFile written(copy.Path());
         copy.Replace({});
         written.Load();
-        settings.Write(written, sep);
-        if (!written.Save())
-            Fail("settings copy not saved");
+        if (!settings.Write(written, sep))
+            Fail("settings not written");
+        copy.Replace(written.Text());
         SettingsFile again(copy.Path());
         if (!again.Load())
             Fail("saved settings do not load");
         MachineSettings reread;
-        reread.Read(again, sep);
+        reread.Read(again);
         if (!SameSettings(settings, reread, sep))
             Fail("settings read back differ");
     }
@@ -116,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     LoadMachineSettingsFile(input.Path(), strict, error);
 
-    // Saved over itself as it was loaded, the file must hold the same.
-    if (!file.Save())
-        Fail("settings not saved");
+    // Saved over itself as it was loaded, the file must hold the same bytes.
+    const std::string text = file.Text();
+    if (text != std::string_view(reinterpret_cast<const char*>(data), size))
+        Fail("settings changed on a save");
+    input.Replace(text);
     SettingsFile reloaded(input.Path());
     if (!reloaded.Load())
         Fail("saved settings do not load");

@@ -60,7 +60,8 @@ Tfmmain::Tfmmain(QWidget* parent) : QMainWindow(parent)
     StatusBar1 = new TOnePanelStatusBar(this);
     setStatusBar(StatusBar1);
 
-    resize(679, 510);
+    // Grown only where the pages' controls would not fit at the font in use.
+    resize(QSize(679, 510).expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
@@ -81,9 +82,11 @@ QWidget* Tfmmain::BuildConnectionBar()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     cb_baud = new QComboBox(bar);
     cb_baud->setObjectName(QStringLiteral("cb_baud"));
-    cb_baud->addItems({"300", "600", "1200", "1800", "2400", "4800", "7200", "9600", "14400", "19200", "38400",
-                       "57600", "115200", "230400", "460800", "921600"});
-    lbbaud = MakeLabel(bar, QStringLiteral("?????"), "lbbaud");
+    const QStringList bauds = {"300",   "600",   "1200",  "1800",  "2400",   "4800",   "7200",   "9600",
+                               "14400", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+    cb_baud->addItems(bauds);
+    // Shows the rate of the open port, or what the last attempt left.
+    lbbaud = MakeValueLabel(bar, "lbbaud", QStringLiteral("?????"), bauds + QStringList{"?????", "-----"});
 
     row->addWidget(BtnComport);
     auto* comNumber = new QHBoxLayout;

@@ -119,31 +119,40 @@ TEST(Vx7cliDevice, MalformedMultiValueReplyReportsTheConversionError)
     EXPECT_EQ(run.err, "vx7cli: 'x' is not a valid integer value\n");
 }
 
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string message{}; // a part of stderr besides the usage text
+};
+
 TEST(Vx7cliDevice, BadUsageExitsWith2AndSendsNothing)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"nosuchcommand"},
-        {"setvmax"},
-        {"setvmax", "abc"},
-        {"setvmax", "1", "2"},
-        {"hardstop", "--fifo"},
-        {"circle", "1", "2", "3", "4", "5", "6"},
-        {"circle", "1", "2", "3", "4", "5"},
-        {"i2cwrite", "xyz", "0102"},
-        {"i2cread", "42", "two"},
-        {"--baud", "fast", "hardstop"},
-        {"--timeout", "-5", "hardstop"},
-        {"--bogus", "hardstop"},
-        {"--port", "1", "hardstop"}, // together with the --device added below
+    const UsageCase cases[] = {
+        {{}},
+        {{"nosuchcommand"}},
+        {{"setvmax"}},
+        {{"setvmax", "abc"}},
+        {{"setvmax", "1", "2"}},
+        {{"hardstop", "--fifo"}},
+        {{"circle", "1", "2", "3", "4", "5", "6"}},
+        {{"circle", "1", "2", "3", "4", "5"}},
+        {{"i2cwrite", "xyz", "0102"}},
+        {{"i2cread", "42", "two"}},
+        {{"--baud", "fast", "hardstop"}},
+        {{"--timeout", "-5", "hardstop"}, "vx7cli: --timeout takes a number from 1\n"},
+        // Every read would time out before a reply could come.
+        {{"--timeout", "0", "getvmax"}, "vx7cli: --timeout takes a number from 1\n"},
+        {{"--bogus", "hardstop"}},
+        {{"--port", "1", "hardstop"}}, // together with the --device added below
     };
-    for (const auto& args : cases) {
+    for (const UsageCase& c : cases) {
         ScriptedPeer peer(std::vector<Step>{{Line("d:;")}});
-        const ProgramRun run = RunAgainst(peer, args);
-        EXPECT_EQ(run.exitStatus, 2) << (args.empty() ? "" : args[0]);
+        const ProgramRun run = RunAgainst(peer, c.args);
+        const std::string what = c.args.empty() ? "" : c.args[0];
+        EXPECT_EQ(run.exitStatus, 2) << what;
         EXPECT_NE(run.err.find("usage: vx7cli"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(peer.Received(), "");
+        EXPECT_EQ(peer.Received(), "") << what;
     }
 }
 

@@ -61,6 +61,15 @@ protected:
         device_ = sim_.Start(options);
     }
 
+    // A fresh device (and log) for each case of a table.
+    void RestartDevice(double timeScale)
+    {
+        sim_.Stop();
+        SimOptions options;
+        options.TimeScale = timeScale;
+        StartDevice(options);
+    }
+
     // Short timeouts keep the silent case fast.
     std::vector<std::string> Args(std::vector<std::string> tail) const
     {
@@ -112,17 +121,18 @@ protected:
         return lines;
     }
 
+    // The job as the window translates it after start-up from the settings
+    // file (by default the one beside the program, as vx7cli run reads it).
     static std::vector<std::string> Translated(const std::string& path, const std::string& settingsPath = {})
     {
-        TGCodeConverter converter;
-        if (!settingsPath.empty()) {
-            MachineSettings settings;
-            std::string error;
-            EXPECT_TRUE(LoadMachineSettingsFile(settingsPath, settings, error)) << error;
-            settings.ApplyTo(converter.Param);
-        }
-        LineStore gcode;
+        const std::string file =
+            settingsPath.empty() ? (fs::path(VX7CLI_PATH).parent_path() / "vx7settings.ini").string() : settingsPath;
+        MachineSettings settings;
         std::string error;
+        EXPECT_TRUE(LoadStartUpSettings(file, settings, error)) << error;
+        TGCodeConverter converter;
+        settings.ApplyTo(converter.Param);
+        LineStore gcode;
         EXPECT_TRUE(LoadGCodeFile(path, gcode, error)) << error;
         JobListing job;
         EXPECT_EQ(TranslateJob(converter, gcode, job).Result, RESULT_SUCCESS);
@@ -193,6 +203,47 @@ TEST_F(VxRunTest, JobRunsToItsEndWithExactlyTheListingInOrder)
                                             [](const Exchange& e) { return e.reply == "?:fifo_full;"; });
         EXPECT_EQ(refusals > 3, c.fifoFills) << refusals << " refusals";
     }
+}
+
+// Without --settings the program works with the window's file beside it
+// (or the window's defaults): the device gets its four speeds at start-up
+// and the job is translated with its profile.
+TEST_F(VxRunTest, WithoutSettingsTheWindowsFileBesideTheProgramApplies)
+{
+    const struct {
+        const char* name;
+        const char* settings; // none: no file
+        std::vector<std::string> startUp;
+    } cases[] = {
+        {"no file", nullptr, {"d", "s1: 5000", "s2: 2500", "s3: 10000", "s4: 10000", "r"}},
+        {"the window's file",
+         "[Ports]\r\nCOM1=/dev/null\r\n[settings]\r\nLengthUnit = 0\r\nUnitsPerStep = 0,01\r\n"
+         "VminPercentOfVmax=-5\r\nAccelDecelTime=250\r\nVmax=20000\r\nVmin=600\r\nAccel=70000\r\nDecel=80000\r\n",
+         {"d", "s1: 20000", "s2: 600", "s3: 70000", "s4: 80000", "r"}},
+    };
+    const std::string folder = scratch_.Path() + "/bin";
+    fs::create_directory(folder);
+    const std::string program = folder + "/vx7cli";
+    fs::copy_file(VX7CLI_PATH, program);
+    const std::string settingsPath = folder + "/vx7settings.ini";
+    const std::string job = WriteFile("job.ngc", MoveJob(10, 10, 600));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartDevice(1000);
+        fs::remove(settingsPath);
+        if (c.settings != nullptr)
+            WriteFile("bin/vx7settings.ini", c.settings);
+
+        const ProgramRun run = RunProgram(program, Args({job}));
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const std::vector<Exchange> traffic = Traffic();
+        ASSERT_GE(traffic.size(), c.startUp.size());
+        for (std::size_t i = 0; i < c.startUp.size(); ++i)
+            EXPECT_EQ(traffic[i].request, c.startUp[i]);
+        EXPECT_EQ(AcceptedLines(), Translated(job, settingsPath));
+    }
+    const ProgramRun help = RunProgram(program, {"run", "--help"});
+    EXPECT_NE(help.out.find("vx7settings.ini beside this program"), std::string::npos) << help.out;
 }
 
 TEST_F(VxRunTest, TranslationErrorIsReportedAndNothingReachesTheDevice)
@@ -289,15 +340,16 @@ TEST_F(VxRunTest, ProgramStopWaitsForEnter)
     while (program.OutputSoFar().find(stopText) == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(program.OutputSoFar().find(stopText), std::string::npos) << program.OutputSoFar();
-    // The device had finished the lines before the stop when it came, and
-    // a while later still nothing more went out.
-    const std::vector<Exchange> atTheStop = Traffic();
-    ASSERT_FALSE(atTheStop.empty());
-    EXPECT_EQ(atTheStop.back().request, "g10");
-    // Standing on line 1 (G-code line 2) at X 200.
-    EXPECT_NE(atTheStop.back().reply.find(";1;200;0;0;0;"), std::string::npos) << atTheStop.back().reply;
+    // A while later nothing more went out, and the device stands where the
+    // lines before the stop took it: line 1 (G-code line 2), X 200. (The
+    // log gets a reply just after it went out: take the last one logged.)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(AcceptedLines(), beforeTheStop);
+    const std::vector<Exchange> atTheStop = Traffic();
+    const auto lastRead = std::find_if(atTheStop.rbegin(), atTheStop.rend(),
+                                       [](const Exchange& e) { return e.request == "g10" && !e.reply.empty(); });
+    ASSERT_NE(lastRead, atTheStop.rend());
+    EXPECT_NE(lastRead->reply.find(";1;200;0;0;0;"), std::string::npos) << lastRead->reply;
 
     program.WriteInput("\n");
     ASSERT_TRUE(program.EndsWithin(std::chrono::seconds(10)));
@@ -328,10 +380,7 @@ TEST_F(VxRunTest, ProgramStopsWithoutAnOperator)
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sim_.Stop();
-        SimOptions options;
-        options.TimeScale = 100;
-        StartDevice(options);
+        RestartDevice(100);
         const std::string job = WriteFile("stop.ngc", "G1 X100 F600\nM0\nG1 X200\nG1 X300\nM2\n");
         std::vector<std::string> args = c.options;
         args.push_back(job);
@@ -388,6 +437,8 @@ TEST_F(VxRunTest, BadInvocationsAndUnreadableFiles)
         {{"run", "--bogus", job}, 2, "vx7cli: unknown option --bogus"},
         {{"run", job, "--settings"}, 2, "vx7cli: --settings needs one file"},
         {{"run", "--port", "1", "--device", device_, job}, 2, "vx7cli: --port and --device exclude each other"},
+        {{"run", "--device", device_, "--timeout", "0", job}, 2, "vx7cli: --timeout takes a number from 1"},
+        {{"--timeout", "0", "run", "--device", device_, job}, 2, "vx7cli: --timeout takes a number from 1"},
         {{"run", "--device", device_, scratch_.Path() + "/missing.ngc"}, 1, "ERROR: Cannot open "},
         {{"run", "--device", device_, "--settings", scratch_.Path() + "/missing.ini", job}, 1,
          "ERROR: cannot read settings file "},

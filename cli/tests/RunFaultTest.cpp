@@ -15,10 +15,8 @@
 #include <chrono>
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -28,15 +26,8 @@ namespace fs = std::filesystem;
 // Far beyond any correct end (a few read timeouts): it only catches hangs.
 constexpr std::chrono::milliseconds HangDeadline(20 * FaultReadTimeoutMs + 10000);
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// vx7cli reads the settings' one float with the user's decimal separator.
+// The window writes the settings' one float with the user's decimal
+// separator; the file is written as it would.
 char UserDecimalSeparator()
 {
     std::setlocale(LC_ALL, "");

@@ -1,9 +1,12 @@
-// A private folder under /tmp for one test, removed with everything in it.
+// A private folder under /tmp for one test, removed with everything in it,
+// and reading back what a test wrote.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 class ScratchDir {
@@ -29,3 +32,21 @@ public:
 private:
     std::string path_;
 };
+
+// A file's bytes as they are, or nothing when it cannot be read.
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The names in a folder: what a test left behind shows among them.
+inline std::set<std::string> FileNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}

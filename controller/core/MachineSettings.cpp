@@ -3,7 +3,6 @@
 
 #include "DecimalText.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -46,9 +45,16 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     return value;
 }
 
+// The file holds no thousands separators, so "." and "," can only be the
+// decimal one; a text with both is no number.
+bool ParseStepLength(std::string_view text, double& value)
+{
+    return TextToFloat(text, '.', value) || TextToFloat(text, ',', value);
+}
+
 } // namespace
 
-void MachineSettings::Read(const SettingsFile& file, char decimalSep)
+void MachineSettings::Read(const SettingsFile& file)
 {
     for (const auto& [key, field] : Keys(*this)) {
         const std::optional<std::string> text = file.Get(Section, key);
@@ -56,7 +62,7 @@ void MachineSettings::Read(const SettingsFile& file, char decimalSep)
             continue;
         if (field == nullptr) {
             double value = 0;
-            if (TextToFloat(*text, decimalSep, value))
+            if (ParseStepLength(*text, value))
                 UnitsPerStep = value;
         } else if (const auto value = ParseInteger(*text)) {
             *field = static_cast<std::uint32_t>(*value);
@@ -64,13 +70,15 @@ void MachineSettings::Read(const SettingsFile& file, char decimalSep)
     }
 }
 
-void MachineSettings::Write(SettingsFile& file, char decimalSep) const
+bool MachineSettings::Write(SettingsFile& file, char decimalSep) const
 {
+    bool written = true;
     for (const auto& [key, field] : Keys(*this)) {
         const std::string text = field == nullptr ? FloatToText(UnitsPerStep, decimalSep)
                                                   : std::to_string(static_cast<std::int32_t>(*field));
-        file.Set(Section, key, text);
+        written = file.Set(Section, key, text) && written;
     }
+    return written;
 }
 
 void MachineSettings::ApplyTo(TGCodeParam& param) const
@@ -81,10 +89,9 @@ void MachineSettings::ApplyTo(TGCodeParam& param) const
     param.SetVmin(Device.Vmin);
     param.SetAccel(Device.Accel);
     param.SetDecel(Device.Decel);
-    // A percentage outside 0..100 is taken as the nearest end rather than
-    // by its low byte (300 would otherwise read as 44).
-    const std::int32_t percent = std::clamp(static_cast<std::int32_t>(VminPercentOfVmax), 0, 100);
-    param.SetVminPercentOfVmax(static_cast<std::uint8_t>(percent));
+    // The parameter is one byte: the file's number gives its low byte, which
+    // the setter caps at 100 (-5 is 251, so 100; 300 is 44).
+    param.SetVminPercentOfVmax(static_cast<std::uint8_t>(VminPercentOfVmax & 0xFF));
     param.SetAccelDecelTime(AccelDecelTime);
     param.SetVmaxUL(VmaxUL);
     param.SetVminUL(VminUL);

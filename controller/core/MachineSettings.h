@@ -31,12 +31,16 @@ struct MachineSettings {
     DeviceSpeeds Device;
 
     // A missing key or one that does not convert keeps its default.
-    // decimalSep is the locale's, used for "UnitsPerStep" only.
-    void Read(const SettingsFile& file, char decimalSep);
-    // Writes the thirteen keys in their fixed order and nothing else.
-    void Write(SettingsFile& file, char decimalSep) const;
+    // "UnitsPerStep" reads with "." or "," as its decimal separator, so a
+    // file written under any locale reads back under any other.
+    void Read(const SettingsFile& file);
+    // Sets the thirteen keys in their fixed order and nothing else;
+    // decimalSep (the locale's) goes into "UnitsPerStep". False when a
+    // key could not be set.
+    bool Write(SettingsFile& file, char decimalSep) const;
     // Length unit, units per step, the four speeds, then percentage, ramp
-    // time and limits, each through its write rule.
+    // time and limits, each through its write rule. The window's converter
+    // and vx7cli's are set up by this alone, so they cannot differ.
     void ApplyTo(TGCodeParam& param) const;
     // The values to save: the parameters' profile and the device speeds.
     static MachineSettings Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device);

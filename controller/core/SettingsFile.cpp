@@ -1,71 +1,103 @@
-// SimpleIni keeps key order, foreign sections and comments on rewrite.
+// The file's bytes go through IniText; saving goes through WriteFileAtomically.
 #include "SettingsFile.h"
-
-// Settings are plain 8-bit text; no UTF conversion wanted.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
 
 #include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
-struct SettingsFile::Impl {
-    Impl() { ini.SetSpaces(false); } // Key=Value, as the file has always been written
-    CSimpleIniA ini{false, false, false};
-};
+namespace {
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
+// Far above any settings file; keeps a link to an endless device from
+// reading forever and a file of empty lines from filling the memory.
+constexpr std::size_t MaxFileSize = 1 << 20;
 
-SettingsFile::~SettingsFile() = default;
+enum class ReadResult { Read, Missing, Failed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text)
+{
+    // No blocking open of a FIFO, no controlling terminal from a device.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    struct stat status = {};
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    char block[65536];
+    while (ok) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+        ok = text.size() <= MaxFileSize;
+    }
+    close(fd);
+    return ok ? ReadResult::Read : ReadResult::Failed;
+}
+
+// "COMn" with n >= 1, any case.
+std::optional<int> PortNumber(std::string_view key)
+{
+    if (key.size() < 4 || !IniNamesMatch(key.substr(0, 3), "COM"))
+        return std::nullopt;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(key.data() + 3, key.data() + key.size(), number);
+    if (ec != std::errc() || end != key.data() + key.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
 bool SettingsFile::Load()
 {
-    impl_->ini.Reset();
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec))
-        return true;
-    if (impl_->ini.LoadFile(path_.c_str()) < 0) {
-        impl_->ini.Reset();
-        return false;
-    }
-    return true;
+    std::string text;
+    const ReadResult result = ReadWholeFile(path_, text);
+    loaded_ = result != ReadResult::Failed;
+    text_ = IniText(loaded_ ? text : std::string());
+    return loaded_;
 }
 
-bool SettingsFile::Save()
+bool SettingsFile::Save(const FileCalls& calls)
 {
-    return impl_->ini.SaveFile(path_.c_str(), false) >= 0;
+    if (!loaded_)
+        return false;
+    std::string error;
+    return WriteFileAtomically(path_, text_.Text(), error, calls);
 }
 
 std::optional<std::string> SettingsFile::Get(const std::string& section, const std::string& key) const
 {
-    const char* value = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    if (value == nullptr)
+    const std::optional<std::string_view> value = text_.Get(section, key);
+    if (!value)
         return std::nullopt;
-    return std::string(value);
+    return std::string(*value);
 }
 
-void SettingsFile::Set(const std::string& section, const std::string& key, const std::string& value)
+bool SettingsFile::Set(const std::string& section, const std::string& key, const std::string& value)
 {
-    impl_->ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    return text_.Set(section, key, value);
 }
 
 std::map<int, std::string> SettingsFile::Ports() const
 {
     std::map<int, std::string> ports;
-    CSimpleIniA::TNamesDepend keys;
-    impl_->ini.GetAllKeys("Ports", keys);
-    for (const auto& entry : keys) {
-        std::string_view key = entry.pItem;
-        if (key.size() < 4 || key.substr(0, 3) != "COM")
-            continue;
-        int number = 0;
-        auto [end, ec] = std::from_chars(key.data() + 3, key.data() + key.size(), number);
-        if (ec != std::errc() || end != key.data() + key.size() || number < 1)
-            continue;
-        const char* path = impl_->ini.GetValue("Ports", entry.pItem, "");
-        if (*path != '\0')
-            ports[number] = path;
+    // A port's first entry counts, as the first of equal keys does for Get,
+    // even when it is empty.
+    std::set<int> seen;
+    for (const auto& [key, path] : text_.Entries("Ports")) {
+        const std::optional<int> number = PortNumber(key);
+        if (number && seen.insert(*number).second && !path.empty())
+            ports.emplace(*number, path);
     }
     return ports;
 }

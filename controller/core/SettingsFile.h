@@ -1,37 +1,44 @@
-// vx7settings.ini: read and write keys while keeping every other section,
-// key and comment of the file as it was. Toolkit-free: the windows and the
-// command-line tool share it.
+// vx7settings.ini: read and write keys while keeping every other byte of
+// the file as it was. Toolkit-free: the windows and the command-line tool
+// share it.
 #pragma once
 
+#include "AtomicFileWrite.h"
+#include "IniText.h"
+
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);
-    ~SettingsFile();
-    SettingsFile(const SettingsFile&) = delete;
-    SettingsFile& operator=(const SettingsFile&) = delete;
 
-    // A missing file reads as empty and is not an error; an unreadable or
-    // malformed one also reads as empty but returns false.
+    // A missing file reads as empty and is not an error; one that exists
+    // but cannot be read (no regular file, over 1 MiB, a read error) also
+    // reads as empty but returns false.
     bool Load();
-    // Writes the whole file; false when it cannot be written.
-    bool Save();
+    // Replaces the file in one step with its loaded text and the keys set
+    // since. False when the last Load failed or none was made (a file whose
+    // content is unknown is never replaced), or when the write fails; the
+    // old file then stays as it was.
+    bool Save(const FileCalls& calls = FileCalls());
 
     const std::string& Path() const { return path_; }
+    // Names match without regard to case; of two equal keys the first counts.
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
-    void Set(const std::string& section, const std::string& key, const std::string& value);
+    // False for a name or value that cannot stand on one line (see IniText).
+    bool Set(const std::string& section, const std::string& key, const std::string& value);
+    // What Save would write.
+    std::string Text() const { return text_.Text(); }
 
     // The Ports section: COMn=/dev/path entries, n >= 1.
     std::map<int, std::string> Ports() const;
 
 private:
-    struct Impl;
     std::string path_;
-    std::unique_ptr<Impl> impl_;
+    IniText text_;
+    bool loaded_ = false;
 };
 
 // vx7settings.ini in the directory of the running program file.

@@ -1,6 +1,8 @@
 // Named control factories; fixed widths keep the dense panels compact.
 #include "PanelControls.h"
 
+#include "ValueFieldLabel.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
@@ -40,6 +42,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, const char* name)
     if (name)
         label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& initial, QStringList widest)
+{
+    auto* label = new TValueFieldLabel(initial, std::move(widest), parent);
+    label->setObjectName(QLatin1String(name));
     return label;
 }
 

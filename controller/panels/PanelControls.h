@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -14,6 +15,8 @@ class QWidget;
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int width = 0);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int width);
 QLabel* MakeLabel(QWidget* parent, const QString& caption, const char* name = nullptr);
+// A label for a device value, with room for the widest of the texts in widest.
+QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& initial, QStringList widest);
 // The compact font of the panels, set on a panel before its controls exist.
 void UsePanelFont(QWidget* panel);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked = false);

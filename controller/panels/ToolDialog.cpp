@@ -24,5 +24,6 @@ void TToolDialog::HostPanel(QWidget* panel, QSize clientSize)
     layout->setSpacing(0);
     layout->addWidget(panel, 1);
     layout->addWidget(StatusBar1);
-    setFixedSize(clientSize);
+    // Wider or taller only where the controls would not fit at the font in use.
+    setFixedSize(clientSize.expandedTo(minimumSizeHint()));
 }

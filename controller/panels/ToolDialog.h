@@ -14,7 +14,8 @@ public:
     void StatusText(const QString& text);
 
 protected:
-    // Puts the panel above the status bar; the client area is fixed.
+    // Puts the panel above the status bar; the client area is fixed, at
+    // clientSize or what the panel needs if that is more.
     void HostPanel(QWidget* panel, QSize clientSize);
 
 private:

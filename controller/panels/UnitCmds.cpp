@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -101,6 +102,36 @@ ResultCode ReadThenShow(ResultCode (*read)(TPortHandle, Value&), TPortHandle por
     if (result == RESULT_SUCCESS)
         show(value);
     return result;
+}
+
+// The texts that may be the widest each kind of read shows.
+QStringList WidestUnsigned()
+{
+    return {Unsigned(std::numeric_limits<std::uint32_t>::max())};
+}
+
+QStringList WidestSigned()
+{
+    return {Signed(std::numeric_limits<std::int32_t>::min())};
+}
+
+QStringList WidestByte()
+{
+    return {Unsigned(0xFF)};
+}
+
+QStringList WidestVersions()
+{
+    return {QString::fromStdString(FormatVersion(0xFFFF)), QStringLiteral("00.00")};
+}
+
+// Which name is widest depends on the font.
+QStringList RunStateNames()
+{
+    QStringList names;
+    for (unsigned state = 0; state < 16; ++state)
+        names << QString::fromStdString(RunStateName(state));
+    return names;
 }
 
 // Field texts go to the device as typed; 8-bit like the wire.
@@ -232,8 +263,7 @@ QWidget* TCmdsPanel::BuildSpeedGroup()
         *row.set = MakeButton(group, row.setName, QLatin1String(row.setCaption), buttonWidth_);
         *row.edit = MakeEdit(group, row.editName, QLatin1String(row.initial), 42);
         *row.get = MakeButton(group, row.getName, QLatin1String(row.getCaption), buttonWidth_);
-        *row.label = MakeLabel(group, QLatin1String(row.initial), row.labelName);
-        (*row.label)->setMinimumWidth(36);
+        *row.label = MakeValueLabel(group, row.labelName, QLatin1String(row.initial), WidestUnsigned());
         grid->addWidget(*row.set, rowIndex, 0);
         grid->addWidget(*row.edit, rowIndex, 1);
         grid->addWidget(*row.get, rowIndex, 2);
@@ -255,7 +285,7 @@ QWidget* TCmdsPanel::BuildCommandsGroup()
     btn_set_raccuracy = MakeButton(group, "btn_set_raccuracy", QStringLiteral("Set RA"), buttonWidth_);
     btn_get_raccuracy = MakeButton(group, RadiusAccuracyTexts(host_).getButtonName, QStringLiteral("Get RA"), buttonWidth_);
     ed_raccuracy = MakeEdit(group, "ed_raccuracy", QStringLiteral("2"), 46);
-    lb_raccuracy = MakeLabel(group, QStringLiteral("2"), "lb_raccuracy");
+    lb_raccuracy = MakeValueLabel(group, "lb_raccuracy", QStringLiteral("2"), WidestByte());
     grid->addWidget(btn_hstop, 0, 0);
     grid->addWidget(btn_sstop, 0, 1);
     grid->addWidget(btn_fiforst, 0, 2);
@@ -305,16 +335,18 @@ QWidget* TCmdsPanel::BuildPositionGroup()
     QLabel** actuals[] = {&lb_ax, &lb_ay, &lb_az, &lb_au};
     for (int axis = 0; axis < 4; ++axis) {
         positions->addWidget(MakeLabel(group, QLatin1String(axes[axis])), axis + 1, 0);
-        *targets[axis] = MakeLabel(group, QStringLiteral("0"), targetNames[axis]);
-        *actuals[axis] = MakeLabel(group, QStringLiteral("0"), actualNames[axis]);
+        *targets[axis] = MakeValueLabel(group, targetNames[axis], QStringLiteral("0"), WidestSigned());
+        *actuals[axis] = MakeValueLabel(group, actualNames[axis], QStringLiteral("0"), WidestSigned());
         positions->addWidget(*targets[axis], axis + 1, 1);
         positions->addWidget(*actuals[axis], axis + 1, 2);
     }
-    positions->addWidget(MakeLabel(group, QStringLiteral("V")), 5, 0);
-    lbvact = MakeLabel(group, QStringLiteral("0"), "lbvact");
+    // V and NUM have no target value: their captions may take its column,
+    // and the caption column needs no more than an axis letter.
+    positions->addWidget(MakeLabel(group, QStringLiteral("V")), 5, 0, 1, 2);
+    lbvact = MakeValueLabel(group, "lbvact", QStringLiteral("0"), WidestUnsigned());
     positions->addWidget(lbvact, 5, 2);
-    positions->addWidget(MakeLabel(group, QStringLiteral("NUM")), 6, 0);
-    lb_cmdnum = MakeLabel(group, QStringLiteral("0"), "lb_cmdnum");
+    positions->addWidget(MakeLabel(group, QStringLiteral("NUM")), 6, 0, 1, 2);
+    lb_cmdnum = MakeValueLabel(group, "lb_cmdnum", QStringLiteral("0"), WidestUnsigned());
     positions->addWidget(lb_cmdnum, 6, 2);
     positions->setColumnStretch(1, 1);
     positions->setColumnStretch(2, 1);
@@ -347,7 +379,7 @@ QWidget* TCmdsPanel::BuildPositionGroup()
 
     auto* state = new QHBoxLayout;
     state->addWidget(MakeLabel(group, QStringLiteral("State")));
-    lb_runstate = MakeLabel(group, QStringLiteral("STOPPED"), "lb_runstate");
+    lb_runstate = MakeValueLabel(group, "lb_runstate", QStringLiteral("STOPPED"), RunStateNames());
     state->addWidget(lb_runstate, 1);
     column->addLayout(state);
     cb_fifoenabled = MakeCheck(group, "cb_fifoenabled", QStringLiteral("FIFO ENABLED"));
@@ -366,7 +398,7 @@ QWidget* TCmdsPanel::BuildVersionGroup()
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(4, 2, 4, 4);
     btn_version = MakeButton(group, "btn_version", QStringLiteral("Version"), buttonWidth_);
-    lb_version = MakeLabel(group, QStringLiteral("0000"), "lb_version");
+    lb_version = MakeValueLabel(group, "lb_version", QStringLiteral("0000"), WidestVersions());
     row->addWidget(btn_version);
     row->addWidget(lb_version, 1);
     return group;

@@ -68,6 +68,8 @@ TI2cPanel::TI2cPanel(QWidget* parent, const TPortHandle& port, LogSink statusTex
     grid->addWidget(MakeLabel(frame, QStringLiteral("Slave ")), 1, 0);
     ed_slv = MakeEdit(frame, "ed_slv", QStringLiteral("42"), 50);
     grid->addWidget(ed_slv, 1, 1);
+    // Without its own caption the count would read as a second slave field.
+    grid->addWidget(MakeLabel(frame, QStringLiteral("Count")), 1, 2);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(0);
     ed_cnt = MakeEdit(frame, "ed_cnt", QStringLiteral("1"), 40);
@@ -76,7 +78,7 @@ TI2cPanel::TI2cPanel(QWidget* parent, const TPortHandle& port, LogSink statusTex
     countRow->addWidget(ed_cnt);
     countRow->addWidget(UpDown2);
     countRow->addStretch(1);
-    grid->addLayout(countRow, 1, 2, 1, 2);
+    grid->addLayout(countRow, 1, 3);
     btn_readi2c = MakeButton(frame, "btn_readi2c", QStringLiteral("Read"), 70);
     grid->addWidget(btn_readi2c, 1, 4);
 

@@ -6,6 +6,7 @@
 
 #include "FaultDevice.h"
 #include "LocaleNumbers.h"
+#include "ScratchDir.h"
 #include "SimTraffic.h"
 #include "WaitUntil.h"
 
@@ -19,23 +20,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
 // Far beyond any correct end (a few read timeouts): it only catches hangs.
 constexpr int HangDeadlineMs = 20 * static_cast<int>(FaultReadTimeoutMs) + 10000;
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 QStringList Rows(const QAbstractItemModel& model)
 {

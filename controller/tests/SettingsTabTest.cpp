@@ -1,14 +1,22 @@
 // The settings tab: defaults, the file round trip in both units, the unit
-// conversions of the shown numbers, Submit's derivation rules, bad input.
+// conversions of the shown numbers, Submit's derivation rules, bad input,
+// and saves that fail or go through a link.
 #include "CncTestSupport.h"
 
 #include "LocaleNumbers.h"
+#include "ScratchDir.h"
 #include "uVX7Converter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sys/resource.h>
 
 namespace {
 
@@ -267,6 +275,124 @@ TEST_F(SettingsTabTest, UnwritableSettingsFileIsReported)
     EXPECT_EQ(messages_.front(), QStringLiteral("Unable to write to %1").arg(QString::fromStdString(path)));
     // The new settings are in force although they could not be kept.
     EXPECT_EQ(window_->DeviceVmax, 7000U);
+}
+
+// A file written under the other locale reads the same: its step length
+// is not the default 1.0 (which would show 501 steps as 501 mm).
+TEST_F(SettingsTabTest, StepLengthReadsUnderEitherSeparator)
+{
+    for (const char* written : {"0.001", "0,001"}) {
+        WriteSettings(std::string("[Settings]\nLengthUnit=0\nUnitsPerStep=") + written + "\n");
+        Tfmmain& w = OpenWindow();
+        EXPECT_EQ(w.Converter->Param.UnitsPerStep(), 0.001) << written;
+        EXPECT_EQ(w.ed_unitperstep->text(), Localized("0,001000")) << written;
+    }
+}
+
+// The file's percentage is its low byte, then at most 100: a negative one
+// does not switch the percentage off.
+TEST_F(SettingsTabTest, PercentageFromTheFileIsItsLowByte)
+{
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {{"-5", "100"}, {"300", "44"}};
+    for (const auto& c : cases) {
+        WriteSettings(std::string("[Settings]\nVmax=5000\nVminPercentOfVmax=") + c.written + "\n");
+        Tfmmain& w = OpenWindow();
+        EXPECT_EQ(w.ed_vminpervmax->text(), c.shown) << c.written;
+    }
+}
+
+// Writes fail past a small file size, as on a full disk, root included.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved_;
+        small.rlim_cur = 32;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ = {};
+    void (*signal_)(int) = SIG_DFL;
+};
+
+// A save that cannot be made says so and leaves the file (or the link)
+// byte for byte as it was, with no temporary file beside it.
+TEST_F(SettingsTabTest, FailedSaveKeepsTheFileAndSaysWhere)
+{
+    const std::string old = "; workshop\r\n[Ports]\r\nCOM2=/dev/ttyUSB1\r\n[Settings]\r\nVmax = 6000\r\n";
+    const std::string plain = dir_.filePath(QStringLiteral("plain")).toStdString();
+    const struct {
+        const char* name;
+        bool fullDisk;
+        const char* linkTo; // the settings file is a link to this, when set
+    } cases[] = {
+        {"full disk", true, nullptr},
+        {"folder is a regular file", false, "plain/vx7settings.ini"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(SettingsPath());
+        std::ofstream(plain) << "not a folder";
+        if (c.linkTo != nullptr)
+            std::filesystem::create_symlink(c.linkTo, SettingsPath());
+        else
+            WriteSettings(old);
+        const std::set<std::string> before = FileNames(dir_.path().toStdString());
+        Tfmmain& w = OpenWindow();
+        messages_.clear();
+        w.ed_vmax->setText(QStringLiteral("7000"));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace();
+            w.btn_submit1Click();
+        }
+        ASSERT_EQ(messages_.size(), 1) << c.name;
+        EXPECT_EQ(messages_.front(), QStringLiteral("Unable to write to %1").arg(QString::fromStdString(SettingsPath())));
+        EXPECT_EQ(FileNames(dir_.path().toStdString()), before) << c.name;
+        EXPECT_EQ(ReadBytes(plain), "not a folder");
+        if (c.linkTo != nullptr)
+            EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), c.linkTo) << c.name;
+        else
+            EXPECT_EQ(ReadBytes(SettingsPath()), old) << c.name;
+        // The new settings are in force although they could not be kept.
+        EXPECT_EQ(w.DeviceVmax, 7000U) << c.name;
+    }
+}
+
+// A linked settings file stays a link; its target gets the new settings
+// and keeps its other lines.
+TEST_F(SettingsTabTest, SubmitThroughALinkReplacesItsTarget)
+{
+    const QString real = dir_.filePath(QStringLiteral("machines"));
+    QDir().mkpath(real);
+    const std::string target = (real + QStringLiteral("/mill.ini")).toStdString();
+    std::ofstream(target, std::ios::binary) << "; mill\r\n[Settings]\r\nVmax = 6000\r\nVmax=1\r\n";
+    std::filesystem::create_symlink("machines/mill.ini", SettingsPath());
+    Tfmmain& w = OpenWindow();
+    EXPECT_EQ(w.DeviceVmax, 6000U);
+    w.ed_vmax->setText(QStringLiteral("7000"));
+    w.btn_submit1Click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+
+    EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), "machines/mill.ini");
+    const std::string text = ReadBytes(target);
+    EXPECT_EQ(text.rfind("; mill\r\n[Settings]\r\nVmax = 7000\r\nVmax=1\r\n", 0), 0u) << text;
+    // Added keys end as the file's lines do; (7000 - 3500) / 100 ms ramp.
+    EXPECT_NE(text.find("\r\nDecel=35000\r\n"), std::string::npos) << text;
+    EXPECT_EQ(FileNames(real.toStdString()), std::set<std::string>{"mill.ini"});
 }
 
 TEST_F(SettingsTabTest, CommaLocaleWritesTheFloatWithAComma)

@@ -4,6 +4,7 @@
 #include "PortTable.h"
 #include "ScriptedPeer.h"
 #include "UnitComport.h"
+#include "UnitVX7.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <thread>
 #include <unistd.h>
@@ -220,6 +222,75 @@ TEST(Comport, OpeningDiscardsWhatTheLineHeldBefore)
     std::string text;
     EXPECT_EQ(ReadComLine(port, text), RESULT_SUCCESS);
     EXPECT_EQ(text, "g0:207;\r");
+}
+
+// One owner per port: a second open, even by root and even in the same
+// process, is refused without touching the owner's line.
+class PortOwner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(OpenComPortPath(owner_, peer_.DevicePath()), RESULT_SUCCESS);
+        ASSERT_EQ(SetComTimeouts(owner_, kShortMs, kShortMs), RESULT_SUCCESS);
+    }
+    void TearDown() override { CloseComPort(owner_); }
+
+    ResultCode OpenSecond(TPortHandle& second) const { return OpenComPortPath(second, peer_.DevicePath()); }
+
+    // Waits until the owner has bytes to read, so that the refused open
+    // comes after they reached the line.
+    void AwaitInput() const
+    {
+        pollfd entry{owner_, POLLIN, 0};
+        ASSERT_EQ(poll(&entry, 1, 1000), 1);
+    }
+
+    ScriptedPeer peer_{std::vector<Step>{{Line("g1:1000;")}}};
+    TPortHandle owner_ = INVALID_PORT_HANDLE;
+};
+
+TEST_F(PortOwner, ASecondOpenIsRefusedAsBusy)
+{
+    TPortHandle second = 42;
+    const ResultCode result = OpenSecond(second);
+    EXPECT_EQ(result, static_cast<ResultCode>(EBUSY));
+    EXPECT_EQ(ResultCodeText(result).rfind("Device or resource busy", 0), 0u) << ResultCodeText(result);
+    EXPECT_EQ(second, INVALID_PORT_HANDLE);
+    EXPECT_FALSE(ComPortIsOpen(second));
+}
+
+TEST_F(PortOwner, TheRefusedOpenLeavesTheOwnersLineAlone)
+{
+    // Settings of the owner's own, unlike the ones an open applies.
+    ASSERT_EQ(SetComBaud(owner_, 9600), RESULT_SUCCESS);
+    peer_.Send(Line("g3:5;"));
+    AwaitInput();
+
+    TPortHandle second = INVALID_PORT_HANDLE;
+    ASSERT_EQ(OpenSecond(second), static_cast<ResultCode>(EBUSY));
+
+    std::string text;
+    EXPECT_EQ(ReadComLine(owner_, text), RESULT_SUCCESS);
+    EXPECT_EQ(text, "g3:5;\r");
+    std::uint32_t baud = 0;
+    ASSERT_EQ(GetLineBaud(owner_, baud), 0);
+    EXPECT_EQ(baud, 9600u);
+    std::uint32_t value = 0;
+    EXPECT_EQ(ReadNumber(owner_, "g1", value), RESULT_SUCCESS);
+    EXPECT_EQ(value, 1000u);
+}
+
+TEST_F(PortOwner, ClosingTheOwnerFreesThePort)
+{
+    TPortHandle second = INVALID_PORT_HANDLE;
+    ASSERT_EQ(OpenSecond(second), static_cast<ResultCode>(EBUSY));
+    ASSERT_EQ(CloseComPort(owner_), RESULT_SUCCESS);
+    ASSERT_EQ(OpenSecond(second), RESULT_SUCCESS);
+    ASSERT_EQ(SetComTimeouts(second, kShortMs, kShortMs), RESULT_SUCCESS);
+    std::uint32_t value = 0;
+    EXPECT_EQ(ReadNumber(second, "g1", value), RESULT_SUCCESS);
+    EXPECT_EQ(value, 1000u);
+    EXPECT_EQ(CloseComPort(second), RESULT_SUCCESS);
 }
 
 TEST(Comport, ALineHungUpMidReplyEndsWithAnError)

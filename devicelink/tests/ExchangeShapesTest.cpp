@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <tuple>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -109,24 +112,48 @@ TEST(ExchangeShapes, ReadNumberCases)
     }
 }
 
-TEST(ExchangeShapes, ReadNumberGivesUpOnEndlessForeignLines)
+TEST(ExchangeShapes, ReadNumberWaitsForTheReplyWhileForeignLinesKeepComingInTime)
 {
-    // A device that keeps chattering must not hold the read (and the
-    // lock) for ever: foreign lines for longer than the read timeout end
-    // it, even though the right line comes at last.
-    ScriptedPeer peer(std::vector<Step>{});
-    PeerPort port(peer, kShortMs);
-    std::thread chatter([&peer] {
-        for (int i = 0; i < 30; ++i) {
-            peer.Send(Line("g3:5;"));
-            std::this_thread::sleep_for(10ms);
-        }
-        peer.Send(Line("g1:7;"));
+    // A late reply completing just over one read timeout after the
+    // request, each line within its own read's timeout, and the right
+    // reply at once behind it.
+    constexpr std::uint32_t timeoutMs = 400;
+    ScriptedPeer peer(std::vector<Step>{{}, {Line("g6:1;2;3;4;")}});
+    PeerPort port(peer, timeoutMs);
+    std::thread device([&peer] {
+        std::this_thread::sleep_for(200ms);
+        peer.Send(Line("d:;"));
+        std::this_thread::sleep_for(250ms);
+        peer.Send(Line("?:fifo_full;") + Line("g1:7;"));
     });
     std::uint32_t value = 99;
-    EXPECT_EQ(ReadNumber(port, "g1", value), ERR_COM_TIMEOUT);
-    EXPECT_EQ(value, 99u);
-    chatter.join();
+    EXPECT_EQ(ReadNumber(port, "g1", value), RESULT_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    device.join();
+    // Nothing of it is left for the next command.
+    std::string payload;
+    EXPECT_EQ(QueryText(port, "g6", "", payload), RESULT_SUCCESS);
+    EXPECT_EQ(payload, "1;2;3;4;");
+}
+
+TEST(ExchangeShapes, ReadNumberSkipsAtMost256ForeignLines)
+{
+    // A device chattering without pause must not hold the read (and the
+    // lock) for ever: the 257th foreign line in a row ends it as a timeout.
+    const std::tuple<int, ResultCode, std::uint32_t> cases[] = {
+        {256, RESULT_SUCCESS, 7},
+        {257, ERR_COM_TIMEOUT, 99},
+    };
+    for (const auto& [foreign, result, expected] : cases) {
+        std::string chatter;
+        for (int i = 0; i < foreign; ++i)
+            chatter += Line("g3:5;");
+        ScriptedPeer peer(std::vector<Step>{{chatter + Line("g1:7;")}});
+        PeerPort port(peer, kShortMs);
+        std::uint32_t value = 99;
+        EXPECT_EQ(ReadNumber(port, "g1", value), result) << foreign;
+        EXPECT_EQ(value, expected) << foreign;
+    }
 }
 
 TEST(ExchangeShapes, QueryTextReturnsTheTrimmedPayload)

@@ -1,5 +1,6 @@
 // The VX7 test program's window: start state, the connection bar against a
 // scripted device, the one status bar, and where it differs from the panels.
+#include "LayoutChecks.h"
 #include "LineSettings.h"
 #include "OnePanelStatusBar.h"
 #include "PanelTestSupport.h"
@@ -9,6 +10,7 @@
 #include "UnitI2C.h"
 #include "UpDown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -45,7 +47,7 @@ TEST_F(TestProgramWindow, StartsDisconnectedWithTheStepperPageShown)
 {
     EXPECT_EQ(window_.objectName(), "fmmain");
     EXPECT_EQ(window_.windowTitle(), "Quorvex4 1V01 //VX7// - Example");
-    EXPECT_EQ(window_.size(), QSize(679, 510));
+    ExpectDesignedSizeOrWhatItNeeds(window_, QSize(679, 510));
     EXPECT_EQ(PortHandle, INVALID_PORT_HANDLE);
     EXPECT_EQ(Caption(), "COM?");
     EXPECT_EQ(window_.ed_comnr->text(), "1");
@@ -65,6 +67,22 @@ TEST_F(TestProgramWindow, StartsDisconnectedWithTheStepperPageShown)
     EXPECT_EQ(Child<QComboBox>(&window_, "cb_clk")->currentText(), "100 kHz");
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(window_.findChildren<QStatusBar*>().size(), 1) << "the pages have no status bars of their own";
+}
+
+TEST_F(TestProgramWindow, BothPagesShowTheWidestValuesInFullWithoutOverlaps)
+{
+    const QSize opened = window_.size();
+    ShowWidestValues(window_);
+    window_.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window_.size(), opened) << "the window grows when a value does";
+    for (const int page : {0, 1}) {
+        SCOPED_TRACE(window_.PageControl1->tabText(page).toStdString());
+        window_.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        ExpectValueLabelsUncut(window_);
+        ExpectNoOverlaps(window_);
+    }
 }
 
 TEST_F(TestProgramWindow, DiffersFromTheControllerPanelOnlyWhereItShould)

@@ -1,6 +1,8 @@
-// Saves a picture of the test program's window for a look at its layout:
+// Saves a picture of the test program's window for a look at its layout,
+// every value label showing its widest text:
 // vx7_window_screenshot <window.png> [<i2c-page.png>]
 #include "Unit1.h"
+#include "ValueFieldLabel.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
     if (argc < 2)
         return 2;
     Tfmmain fmmain;
+    for (TValueFieldLabel* label : fmmain.findChildren<TValueFieldLabel*>())
+        label->setText(label->WidestText());
     fmmain.show();
     QApplication::processEvents();
     bool saved = fmmain.grab().save(QString::fromLocal8Bit(argv[1]));

@@ -1,9 +1,13 @@
-// Machine settings: read defaults, the order they are applied in, and a
-// save that keeps everything else in the file.
+// Machine settings: read defaults, the order they are applied in, the
+// percentage's byte, the step length across locales, and a save that keeps
+// everything else in the file.
 #include "MachineSettings.h"
+
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,12 +30,12 @@ protected:
             text.replace(at, 3, "=");
         return text;
     }
-    MachineSettings Load(char sep)
+    MachineSettings Load()
     {
         SettingsFile file(path_);
         EXPECT_TRUE(file.Load());
         MachineSettings settings;
-        settings.Read(file, sep);
+        settings.Read(file);
         return settings;
     }
     // ctest runs tests in parallel processes: a name of their own.
@@ -40,7 +44,7 @@ protected:
 
 TEST_F(MachineSettingsTest, MissingFileGivesTheReadDefaults)
 {
-    const MachineSettings settings = Load('.');
+    const MachineSettings settings = Load();
     TGCodeParam param;
     settings.ApplyTo(param);
     EXPECT_EQ(param.LengthUnit(), 1);
@@ -64,11 +68,11 @@ TEST_F(MachineSettingsTest, MissingFileGivesTheReadDefaults)
 
 TEST_F(MachineSettingsTest, BadValuesKeepTheirDefaults)
 {
-    Write("[Settings]\nLengthUnit=mm\nUnitsPerStep=0.001\nVmax=12abc\nVmin=99999999999\nAccel=\n"
+    Write("[Settings]\nLengthUnit=mm\nUnitsPerStep=0,5.1\nVmax=12abc\nVmin=99999999999\nAccel=\n"
           "Decel= 7 \nVminPercentOfVmax=300\nAccelDecelTime=-1\n");
-    const MachineSettings settings = Load(',');
+    const MachineSettings settings = Load();
     EXPECT_EQ(settings.LengthUnit, 1);
-    EXPECT_EQ(settings.UnitsPerStep, 1.0); // "." under a "," locale
+    EXPECT_EQ(settings.UnitsPerStep, 1.0); // two separators: no number
     EXPECT_EQ(settings.Device.Vmax, 5000u);
     EXPECT_EQ(settings.Device.Vmin, 2500u);
     EXPECT_EQ(settings.Device.Accel, 10000u);
@@ -77,7 +81,27 @@ TEST_F(MachineSettingsTest, BadValuesKeepTheirDefaults)
     EXPECT_EQ(settings.AccelDecelTime, 4294967295u);
     TGCodeParam param;
     settings.ApplyTo(param);
-    EXPECT_EQ(param.VminPercentOfVmax(), 100);
+    EXPECT_EQ(param.VminPercentOfVmax(), 44); // the low byte of 300
+}
+
+// The parameter is one byte: the file's number gives its low byte, then at
+// most 100. A negative number must not switch the percentage off.
+TEST_F(MachineSettingsTest, PercentageFromTheFileIsItsLowByteAtMost100)
+{
+    const struct {
+        const char* text;
+        int percent;
+        std::uint32_t vmin; // of Vmax 5000; the file's 2500 when off
+    } cases[] = {
+        {"-5", 100, 5000}, {"300", 44, 2200}, {"256", 0, 2500}, {"50", 50, 2500}, {"150", 100, 5000},
+    };
+    for (const auto& c : cases) {
+        Write(std::string("[Settings]\nVmax=5000\nVmin=2500\nVminPercentOfVmax=") + c.text + "\n");
+        TGCodeParam param;
+        Load().ApplyTo(param);
+        EXPECT_EQ(param.VminPercentOfVmax(), c.percent) << c.text;
+        EXPECT_EQ(param.Vmin(), c.vmin) << c.text;
+    }
 }
 
 TEST_F(MachineSettingsTest, AppliesInLoadOrder)
@@ -85,7 +109,7 @@ TEST_F(MachineSettingsTest, AppliesInLoadOrder)
     // Device values are kept as read; the parameters go through the rules.
     Write("[Settings]\nLengthUnit=0\nUnitsPerStep=0,001\nVmax=200000\nVmin=3000\nAccel=0\nDecel=5\n"
           "VminPercentOfVmax=0\nAccelDecelTime=0\nVmaxUL=50000\nVminUL=0\nVmaxLL=0\nVminLL=0\n");
-    const MachineSettings settings = Load(',');
+    const MachineSettings settings = Load();
     TGCodeParam param;
     param.SetLengthUnit(true);
     settings.ApplyTo(param);
@@ -111,7 +135,7 @@ TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
     {
         SettingsFile file(path_);
         ASSERT_TRUE(file.Load());
-        MachineSettings::Capture(param, 1, DeviceSpeeds{6000, 3000, 9000, 8000}).Write(file, ',');
+        ASSERT_TRUE(MachineSettings::Capture(param, 1, DeviceSpeeds{6000, 3000, 9000, 8000}).Write(file, ','));
         ASSERT_TRUE(file.Save());
     }
     const std::string text = Read();
@@ -135,7 +159,7 @@ TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
             at = found;
     }
 
-    const MachineSettings back = Load(',');
+    const MachineSettings back = Load();
     TGCodeParam loaded;
     back.ApplyTo(loaded);
     EXPECT_EQ(loaded.LengthUnit(), 1);
@@ -152,15 +176,67 @@ TEST_F(MachineSettingsTest, MillimetreRoundTrip)
     {
         SettingsFile file(path_);
         ASSERT_TRUE(file.Load());
-        MachineSettings::Capture(param, 0, DeviceSpeeds{}).Write(file, '.');
+        ASSERT_TRUE(MachineSettings::Capture(param, 0, DeviceSpeeds{}).Write(file, '.'));
         ASSERT_TRUE(file.Save());
     }
     EXPECT_NE(Read().find("LengthUnit=0"), std::string::npos);
     TGCodeParam loaded;
     loaded.SetLengthUnit(true);
-    Load('.').ApplyTo(loaded);
+    Load().ApplyTo(loaded);
     EXPECT_EQ(loaded.LengthUnit(), 0);
     EXPECT_EQ(loaded.UnitsPerStep(), 0.0025);
+}
+
+// A file goes from one machine to another: written with the writer's
+// locale separator, it reads back the same under the other locale.
+class SettingsAcrossLocales : public MachineSettingsTest {
+protected:
+    void SetUp() override
+    {
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        std::setlocale(LC_ALL, saved_.c_str());
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        MachineSettingsTest::TearDown();
+    }
+
+private:
+    const std::string saved_ = std::setlocale(LC_ALL, nullptr);
+};
+
+TEST_F(SettingsAcrossLocales, StepLengthReadsBackUnderTheOtherSeparator)
+{
+    const struct {
+        const char* writer;
+        const char* reader;
+        const char* written;
+    } cases[] = {
+        {"de_DE.UTF-8", "C", "UnitsPerStep=0,0025\n"},
+        {"C", "de_DE.UTF-8", "UnitsPerStep=0.0025\n"},
+    };
+    for (const auto& c : cases) {
+        unlink(path_.c_str());
+        std::setlocale(LC_ALL, c.writer);
+        MachineSettings settings;
+        settings.LengthUnit = 0;
+        settings.UnitsPerStep = 0.0025;
+        {
+            SettingsFile file(path_);
+            ASSERT_TRUE(file.Load());
+            ASSERT_TRUE(settings.Write(file, LocaleDecimalSep()));
+            ASSERT_TRUE(file.Save());
+        }
+        EXPECT_NE(Read().find(c.written), std::string::npos) << Read();
+        std::setlocale(LC_ALL, c.reader);
+        TGCodeParam param;
+        Load().ApplyTo(param);
+        EXPECT_EQ(param.UnitsPerStep(), 0.0025) << c.writer << " to " << c.reader;
+        // 501 steps are 1.2525 mm, not 501 mm.
+        EXPECT_DOUBLE_EQ(param.StepsToUnits(501), 1.2525);
+    }
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 // "vx7cli translate" end to end: the program, real files, its streams and
-// exit status.
+// exit status, and the settings it translates with against the window's.
+#include "MachineSettingsFile.h"
+#include "ScratchDir.h"
+#include "TranslateJob.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <fstream>
@@ -18,12 +24,29 @@ struct Outcome {
     std::string Err;
 };
 
+namespace fs = std::filesystem;
+
 std::string Slurp(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The program's output form, TAG<TAB>LINE, for the lines of gcode.
+std::string Translation(TGCodeConverter& converter, const std::string& gcode)
+{
+    std::string out;
+    std::istringstream lines(gcode);
+    std::uint32_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index) {
+        const ResultCode result = TranslateJobLine(converter, line, index, [&](std::string_view text, std::uint32_t tag) {
+            out += std::to_string(tag) + "\t" + std::string(text) + "\n";
+        });
+        EXPECT_EQ(result, RESULT_SUCCESS) << line;
+    }
+    return out;
 }
 
 class TranslateCommand : public ::testing::Test {
@@ -49,7 +72,7 @@ protected:
     Outcome Run(std::vector<std::string> args, const std::string& stdinPath = "/dev/null",
                 const char* locale = "C")
     {
-        args.insert(args.begin(), {VX7CLI_PATH, "translate"});
+        args.insert(args.begin(), {program_, "translate"});
         const pid_t child = fork();
         if (child == 0) {
             const int in = open(stdinPath.c_str(), O_RDONLY);
@@ -76,6 +99,9 @@ protected:
         return Run({"--settings", settings_, input_});
     }
 
+    // The program reads vx7settings.ini beside itself; tests of that run a
+    // copy in a folder of their own.
+    std::string program_ = VX7CLI_PATH;
     // ctest runs tests in parallel processes: names of their own.
     const std::string dir_ = ::testing::TempDir();
     const std::string stem_ = dir_ + "vx7cli_translate_test_" + std::to_string(getpid());
@@ -160,13 +186,99 @@ const FaultCase Faults[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Faults, TranslateFaults, ::testing::ValuesIn(Faults));
 
-TEST_F(TranslateCommand, WithoutSettingsTheConverterDefaultsApply)
+// The window's converter after start-up from the settings file at path,
+// set up through the same functions, and the lines it gives for gcode.
+std::string WindowTranslation(const std::string& settingsPath, const std::string& gcode)
 {
-    WriteFile(input_, "G1 X10.5 F60\n");
+    MachineSettings settings;
+    std::string error;
+    EXPECT_TRUE(LoadStartUpSettings(settingsPath, settings, error)) << error;
+    TGCodeConverter converter;
+    settings.ApplyTo(converter.Param);
+    return Translation(converter, gcode);
+}
+
+// A copy of the program in a folder of its own, beside its own settings.
+class TranslateBesideSettings : public TranslateCommand {
+protected:
+    void SetUp() override
+    {
+        program_ = folder_.Path() + "/vx7cli";
+        fs::copy_file(VX7CLI_PATH, program_);
+    }
+
+    ScratchDir folder_{"vx7cli-beside"};
+    const std::string besidePath_ = folder_.Path() + "/vx7settings.ini";
+};
+
+const char* const FeedJob = "G21 G90\nG1 X10.5 Y-3 F600\nG1 X20 F1234.5\nG0 Z1\nF30\nG1 X0\n";
+
+TEST_F(TranslateBesideSettings, WithoutAFileTheWindowsDefaultsApply)
+{
+    WriteFile(input_, FeedJob);
     const Outcome outcome = Run({input_});
     EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
-    // One step per millimetre; 10.5 rounds to the even 10.
-    EXPECT_EQ(outcome.Out, "0\ts5:1\n0\ts6:1\n0\ts7:1\n0\ts8:1\n0\ts51:N0X10\n");
+    EXPECT_EQ(outcome.Out, WindowTranslation(besidePath_, FeedJob));
+    // Not the converter's own creation defaults.
+    TGCodeConverter bare;
+    EXPECT_NE(outcome.Out, Translation(bare, FeedJob));
+    EXPECT_FALSE(fs::exists(besidePath_)) << "reading creates no file";
+}
+
+// The file beside the program, read as the window reads it, under either
+// locale: the job's lines are the window's.
+TEST_F(TranslateBesideSettings, TheFileBesideTheProgramIsTheWindows)
+{
+    const struct {
+        const char* name;
+        const char* settings;
+    } cases[] = {
+        {"mm, 0.01 per step, derived speeds",
+         "[Ports]\nCOM1=/dev/null\n[Settings]\nLengthUnit=0\nUnitsPerStep=0.01\nVminPercentOfVmax=40\n"
+         "AccelDecelTime=250\nVmaxUL=50000\nVmaxLL=10\nVminLL=5\n"},
+        {"comma, CRLF, any case, negative percent",
+         "; workshop\r\n[settings]\r\nlengthunit = 0\r\nUnitsPerStep = 0,01\r\nVminPercentOfVmax=-5\r\n"
+         "AccelDecelTime=0\r\nVmax=3000\r\nAccel=700\r\nDecel=900\r\n"},
+        {"first of two keys, inch", "[Settings]\nUnitsPerStep=0.0005\nUnitsPerStep=0.5\nVmax=20000\n"},
+    };
+    WriteFile(input_, FeedJob);
+    for (const auto& c : cases) {
+        WriteFile(besidePath_, c.settings);
+        const std::string expected = WindowTranslation(besidePath_, FeedJob);
+        for (const char* locale : {"C", "de_DE.UTF-8"}) {
+            const Outcome outcome = Run({input_}, "/dev/null", locale);
+            EXPECT_EQ(outcome.Exit, 0) << c.name << ": " << outcome.Err;
+            EXPECT_EQ(outcome.Out, expected) << c.name << " under " << locale;
+        }
+    }
+}
+
+TEST_F(TranslateBesideSettings, NamedFileWinsAndMustRead)
+{
+    WriteFile(besidePath_, "[Settings]\nLengthUnit=0\nUnitsPerStep=0.01\n");
+    WriteSettings();
+    WriteFile(input_, FeedJob);
+    const Outcome named = Run({"--settings", settings_, input_});
+    EXPECT_EQ(named.Exit, 0) << named.Err;
+    EXPECT_EQ(named.Out, WindowTranslation(settings_, FeedJob));
+    EXPECT_NE(named.Out, WindowTranslation(besidePath_, FeedJob));
+
+    // A file beside the program that exists but cannot be read is not
+    // taken for a missing one.
+    fs::remove(besidePath_);
+    fs::create_directory(besidePath_);
+    const Outcome unreadable = Run({input_});
+    EXPECT_EQ(unreadable.Exit, 1);
+    EXPECT_EQ(unreadable.Out, "");
+    EXPECT_EQ(unreadable.Err, "ERROR: cannot read settings file " + besidePath_ + "\n");
+}
+
+TEST_F(TranslateCommand, HelpNamesTheSettingsUsed)
+{
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_EQ(help.Out.rfind("usage: vx7cli translate [--settings FILE] [FILE|-]\n", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("vx7settings.ini beside this program"), std::string::npos) << help.Out;
 }
 
 TEST_F(TranslateCommand, ReadsStandardInput)

@@ -1,5 +1,6 @@
 // The device command panel in its controller dialog against a scripted
 // device: bytes on the wire, log lines, read displays, conversion errors.
+#include "LayoutChecks.h"
 #include "OnePanelStatusBar.h"
 #include "PanelTestSupport.h"
 #include "UnitCmds.h"
@@ -286,7 +287,7 @@ TEST(CommandPanelDialog, IsTheControllersToolDialog)
     TfmVX7 dialog(&owner, port);
     EXPECT_EQ(dialog.objectName(), "fmVX7");
     EXPECT_EQ(dialog.windowTitle(), "VX7 Cmds");
-    EXPECT_EQ(dialog.size(), QSize(661, 407));
+    ExpectDesignedSizeOrWhatItNeeds(dialog, QSize(661, 407));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(Child<QComboBox>(&dialog, "cb_plane")->currentText(), "XY");
     EXPECT_EQ(Child<QComboBox>(&dialog, "cb_plane")->count(), 6);

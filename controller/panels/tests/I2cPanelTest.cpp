@@ -1,5 +1,6 @@
 // The I2C bus panel in its controller dialog against a scripted device:
 // transfers, the refusals made before sending, the memo and the dialog.
+#include "LayoutChecks.h"
 #include "OnePanelStatusBar.h"
 #include "PanelTestSupport.h"
 #include "UnitI2C.h"
@@ -7,12 +8,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -173,7 +177,7 @@ TEST(I2cPanelDialog, StaysOnTopCentredOnTheMainWindow)
     TfmI2C dialog(&mainWindow, port);
     EXPECT_EQ(dialog.objectName(), "fmI2C");
     EXPECT_EQ(dialog.windowTitle(), "I2C Bus");
-    EXPECT_EQ(dialog.size(), QSize(386, 347));
+    ExpectDesignedSizeOrWhatItNeeds(dialog, QSize(386, 347));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(Child<QComboBox>(&dialog, "cb_clk")->currentText(), "100 kHz");
@@ -192,6 +196,29 @@ TEST(I2cPanelDialog, StaysOnTopCentredOnTheMainWindow)
     EXPECT_TRUE(wasModal);
     const QPoint ownerCentre = mainWindow.frameGeometry().center();
     EXPECT_LE((centre - ownerCentre).manhattanLength(), 40);
+}
+
+TEST(I2cPanelDialog, TheReadCountHasACaptionOfItsOwn)
+{
+    // Without one, "Slave [42] [1]" reads as two slave fields.
+    TPortHandle port = INVALID_PORT_HANDLE;
+    TfmI2C dialog(nullptr, port);
+    dialog.show();
+    QApplication::processEvents();
+    const auto inDialog = [&dialog](const QWidget* widget) {
+        return QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+    };
+    const auto captions = dialog.findChildren<QLabel*>();
+    const auto count = std::find_if(captions.begin(), captions.end(),
+                                    [](const QLabel* label) { return label->text() == QLatin1String("Count"); });
+    ASSERT_NE(count, captions.end());
+    const QRect caption = inDialog(*count);
+    const QRect slaveEdit = inDialog(Child<QLineEdit>(&dialog, "ed_slv"));
+    const QRect countEdit = inDialog(Child<QLineEdit>(&dialog, "ed_cnt"));
+    EXPECT_GT(caption.left(), slaveEdit.right());
+    EXPECT_LT(caption.right(), countEdit.left());
+    EXPECT_TRUE(caption.top() <= countEdit.center().y() && countEdit.center().y() <= caption.bottom())
+        << "on the count's row";
 }
 
 } // namespace

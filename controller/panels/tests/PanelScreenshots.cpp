@@ -1,7 +1,9 @@
-// Saves pictures of both panel dialogs for a look at their layout:
+// Saves pictures of both panel dialogs for a look at their layout, every
+// value label showing its widest text:
 // panel_screenshots <commands.png> <i2c.png>
 #include "UnitCmds.h"
 #include "UnitI2C.h"
+#include "ValueFieldLabel.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,6 +16,8 @@ int main(int argc, char* argv[])
     TPortHandle port = INVALID_PORT_HANDLE;
     TfmVX7 commands(nullptr, port);
     commands.StatusText(QStringLiteral("get version:..ERR_COM_TIMEOUT (0x20010003)"));
+    for (TValueFieldLabel* label : commands.findChildren<TValueFieldLabel*>())
+        label->setText(label->WidestText());
     commands.show();
     TfmI2C i2c(nullptr, port);
     i2c.Panel()->AppendMemoLine(QStringLiteral("A1B2"));
