@@ -139,7 +139,6 @@ void TEngineThread::RunJob()
 TEngineThread::StreamEnd TEngineThread::StreamJob()
 {
     StartTick = TickCount();
-    bool pauseSent = false;
     for (;;) {
         if (RunMode == ModeRun) {
             if (AtStopRow())
@@ -147,13 +146,13 @@ TEngineThread::StreamEnd TEngineThread::StreamJob()
             else
                 SendNextLine();
         } else if (RunMode == ModePause) {
-            Pause(pauseSent);
+            Pause();
         } else if (RunMode == ModeResume) {
             Resume();
-            pauseSent = false;
         }
         const bool finished = PollStatus();
-        const bool heldByPause = pauseSent && !HeldAtStop;
+        // A program stop holds nothing; only the pause's soft stop does.
+        const bool heldByPause = pauseHolds_ && !HeldAtStop;
         if (failure_ != RESULT_SUCCESS)
             return {JobEndKind::ExchangeFailed, heldByPause};
         if (finished)
@@ -165,15 +164,13 @@ TEngineThread::StreamEnd TEngineThread::StreamJob()
 
 // PAUSE: one soft stop, then only status reads until RESUME or STOP. A job
 // waiting at a program stop is paused already and gets none.
-void TEngineThread::Pause(bool& pauseSent)
+void TEngineThread::Pause()
 {
-    if (pauseSent || HeldAtStop) {
-        pauseSent = true;
+    if (pauseHolds_)
         return;
-    }
     NoteFailure(Guarded([&] { return SoftStop(Port); }));
     host_.UpdateRunControls(*this);
-    pauseSent = true;
+    // A failed soft stop holds nothing, and ends the job in this cycle.
     pauseHolds_ = failure_ == RESULT_SUCCESS;
 }
 

@@ -104,7 +104,7 @@ private:
     void Execute();
     void RunJob();
     StreamEnd StreamJob();
-    void Pause(bool& pauseSent);
+    void Pause();
     void Resume();
     // At a stop row: pauses once the device has finished every line before it.
     void WaitAtStop();
