@@ -8,9 +8,20 @@
 
 namespace {
 
-constexpr long double InchPerMm = 0.0393700787401574803L;
-constexpr long double MmPerInch = 25.4L;
-constexpr long double SecondsPerMinute = 60.0L;
+// 1/25.4 to extended precision.
+const Extended& InchPerMm()
+{
+    static const Extended value = Extended::FromDecimal("0.0393700787401574803");
+    return value;
+}
+
+const Extended& MmPerInch()
+{
+    static const Extended value = Extended::FromDecimal("25.4");
+    return value;
+}
+
+constexpr double SecondsPerMinute = 60;
 
 // The upper limit first, then the lower one, as the write rules say.
 std::uint32_t Limit(std::uint32_t v, std::uint32_t upper, std::uint32_t lower)
@@ -32,17 +43,17 @@ TGCodeParam::TGCodeParam()
 
 double TGCodeParam::InchToMm(double x)
 {
-    return static_cast<double>(x * MmPerInch);
+    return (Extended(x) * MmPerInch()).ToDouble();
 }
 
 double TGCodeParam::MmToInch(double x)
 {
-    return static_cast<double>(x * InchPerMm);
+    return (Extended(x) * InchPerMm()).ToDouble();
 }
 
 double TGCodeParam::StepsToUnits(std::int32_t n) const
 {
-    return static_cast<double>(n * static_cast<long double>(unitsPerStep_));
+    return (Extended(n) * unitsPerStep_).ToDouble();
 }
 
 double TGCodeParam::VelStepsToUnits(std::uint32_t n) const
@@ -67,30 +78,30 @@ std::uint32_t TGCodeParam::AccUnitsToSteps(double x) const
 
 double TGCodeParam::VelStepsToUnitsWith(std::uint32_t n, double unitsPerStep)
 {
-    return static_cast<double>(n * static_cast<long double>(unitsPerStep) * SecondsPerMinute);
+    return (Extended(n) * unitsPerStep * SecondsPerMinute).ToDouble();
 }
 
 std::uint32_t TGCodeParam::VelUnitsToStepsWith(double x, double unitsPerStep)
 {
-    return RoundToUInt32Bits(x / (static_cast<long double>(unitsPerStep) * SecondsPerMinute));
+    return RoundToUInt32Bits(x / (Extended(unitsPerStep) * SecondsPerMinute));
 }
 
 double TGCodeParam::AccStepsToUnitsWith(std::uint32_t n, double unitsPerStep)
 {
-    return static_cast<double>(n * static_cast<long double>(unitsPerStep) * SecondsPerMinute * SecondsPerMinute);
+    return (Extended(n) * unitsPerStep * SecondsPerMinute * SecondsPerMinute).ToDouble();
 }
 
 std::uint32_t TGCodeParam::AccUnitsToStepsWith(double x, double unitsPerStep)
 {
-    return RoundToUInt32Bits(x / (static_cast<long double>(unitsPerStep) * SecondsPerMinute * SecondsPerMinute));
+    return RoundToUInt32Bits(x / (Extended(unitsPerStep) * SecondsPerMinute * SecondsPerMinute));
 }
 
 std::int64_t TGCodeParam::DwellToMicroseconds(double p)
 {
-    const long double micro = RoundHalfEven(static_cast<long double>(std::min(p, 20.0)) * 1000000.0L);
-    if (!(micro >= -9.2e18L))
+    const Extended micro = (Extended(std::min(p, 20.0)) * 1000000.0).RoundHalfEven();
+    if (!(micro >= -9.2e18))
         return INT64_MIN;
-    return static_cast<std::int64_t>(ExactToDouble(micro));
+    return static_cast<std::int64_t>(micro.ToDouble());
 }
 
 void TGCodeParam::SetLengthUnit(bool inch)
@@ -136,7 +147,7 @@ void TGCodeParam::SetVminPercentOfVmax(std::uint8_t percent)
     vminPercentOfVmax_ = std::min<std::uint8_t>(percent, 100);
     if (vminPercentOfVmax_ != 0) {
         const std::uint64_t product = std::uint64_t{vminPercentOfVmax_} * vmax_;
-        vmin_ = RoundToUInt32Bits(static_cast<long double>(product) / 100.0L);
+        vmin_ = RoundToUInt32Bits(Extended(static_cast<double>(product)) / 100.0);
     } else if (vmin_ > vmax_) {
         vmin_ = vmax_;
     }
@@ -153,8 +164,8 @@ void TGCodeParam::SetAccelDecelTime(std::uint32_t milliseconds)
     // Vmin above Vmax (only with VminLL above Vmax): the ramp spans the
     // distance between the two either way, not a wrapped difference.
     const std::uint32_t span = vmax_ >= vmin_ ? vmax_ - vmin_ : vmin_ - vmax_;
-    const long double accel = RoundHalfEven(span / static_cast<long double>(seconds));
-    accel_ = accel > AccelCeiling ? AccelCeiling : ClampAccel(static_cast<std::uint32_t>(ExactToDouble(accel)));
+    const Extended accel = (Extended(span) / seconds).RoundHalfEven();
+    accel_ = accel > AccelCeiling ? AccelCeiling : ClampAccel(static_cast<std::uint32_t>(accel.ToDouble()));
     decel_ = accel_;
 }
 

@@ -20,12 +20,12 @@ public:
     std::int32_t UnitsToSteps(double x) const
     {
         // Fixture origins are mostly 0, and 0 is 0 steps at any scale.
-        return x == 0 ? 0 : RoundToInt32Saturated(static_cast<long double>(x) / unitsPerStep_);
+        return x == 0 ? 0 : RoundToInt32Saturated(Extended(x) / unitsPerStep_);
     }
     // False when the step count does not fit 32 bits (or is no number).
     bool TryUnitsToSteps(double x, std::int32_t& steps) const
     {
-        return RoundToInt32(static_cast<long double>(x) / unitsPerStep_, steps);
+        return RoundToInt32(Extended(x) / unitsPerStep_, steps);
     }
     double StepsToUnits(std::int32_t n) const;
     double VelStepsToUnits(std::uint32_t n) const;

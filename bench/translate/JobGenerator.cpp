@@ -2,21 +2,16 @@
 // everywhere.
 #include "JobGenerator.h"
 
+#include "XorShift.h"
+
 #include <cstdio>
 
 namespace {
 
-// xorshift64*: tiny, fast and fully specified.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed ? seed : 1) {}
-    std::uint64_t Next()
-    {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 2685821657736338717ULL;
-    }
+    explicit Random(std::uint64_t seed) : source_(seed) {}
+    std::uint64_t Next() { return source_.Next(); }
     // Thousandths in [low, high] as a value with three decimals.
     double Milli(int low, int high)
     {
@@ -26,7 +21,7 @@ public:
     unsigned Percent() { return static_cast<unsigned>(Next() % 100); }
 
 private:
-    std::uint64_t state_;
+    XorShift source_;
 };
 
 const char* const Feeds[] = {"F600", "F1200", "F1500", "F250.5"};

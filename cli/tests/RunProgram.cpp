@@ -1,6 +1,8 @@
 // posix_spawn with stdout and stderr captured in temporary files.
 #include "RunProgram.h"
 
+#include "LaunchCommand.h"
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,12 +59,12 @@ RunningProgram::RunningProgram(const std::string& path, const std::vector<std::s
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
+    std::vector<std::string> command = LaunchCommand(path, args);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    for (std::string& word : command)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[0] >= 0)

@@ -88,7 +88,12 @@ std::string TemporaryName(const fs::path& target, unsigned attempt)
         static_cast<unsigned long long>(ticks) ^ (static_cast<unsigned long long>(getpid()) << 20) ^ attempt;
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%08llx", salt & 0xFFFFFFFFull);
-    const std::string name = "." + target.filename().string() + ".tmp" + suffix;
+    // Appended piece by piece: g++ 12 at -O3 warns -Wrestrict falsely on
+    // "." + std::string(...) (GCC bug 105329).
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".tmp";
+    name += suffix;
     return target.has_parent_path() ? (target.parent_path() / name).string() : name;
 }
 

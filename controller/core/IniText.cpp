@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -161,7 +162,12 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
     } else if (const std::optional<std::size_t> after = InsertAfter(section)) {
         Insert(*after + 1, entry);
     } else {
-        Insert(lines_.size(), "[" + std::string(section) + "]");
+        // Appended piece by piece: g++ 12 at -O3 warns -Wrestrict falsely
+        // on "[" + std::string(...) (GCC bug 105329).
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        Insert(lines_.size(), std::move(header));
         Insert(lines_.size(), entry);
     }
     return true;

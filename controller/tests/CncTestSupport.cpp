@@ -40,7 +40,7 @@ std::string CncWindowTest::ReadSettings() const
     // Compare keys and values, not the writer's spacing around "=".
     std::string result = text.str();
     for (std::size_t at; (at = result.find(" = ")) != std::string::npos;)
-        result.replace(at, 3, "=");
+        result.replace(at, 3, 1, '='); // not "=": a false -Wrestrict in g++ 12 -O3 (GCC bug 105329)
     return result;
 }
 

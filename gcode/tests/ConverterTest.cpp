@@ -38,7 +38,9 @@ protected:
         std::string text;
         for (std::size_t i = 0; i < converter_.Output.Count(); ++i) {
             EXPECT_EQ(converter_.Output.Tag(i), index);
-            text += (i ? " " : "") + std::string(converter_.Output.Line(i));
+            if (i > 0)
+                text += ' ';
+            text += converter_.Output.Line(i);
         }
         return text;
     }
@@ -122,6 +124,9 @@ const Scenario Mends[] = {
       {"G2 X0 Y0 I9999999 J0", ERR_BAD_NUMBER, ""}}},
     {"NotNumbers", {{"G1 X-", ERR_BAD_NUMBER, ""}, {"G1 Y+", ERR_BAD_NUMBER, ""}, {"F-", ERR_BAD_NUMBER, ""},
                     {"G4 P.", 0, "s40:0"}}},
+    // Doubles would give X6Y8 and s40:2: each quotient is rounded from
+    // its extended value, which lies just beside the half.
+    {"ExtendedPrecision", {{"G1 X0.0055 Y0.0085", 0, "s51:N0X5Y9"}, {"G4 P0.0000025", 0, "s40:3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Mends, ConverterScenarios, ::testing::ValuesIn(Mends),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -374,6 +379,11 @@ TEST_F(Converter, FeedFollowsTheDerivationSettings)
     RunLines({{"F60.06", 0, "s5:1001 s6:500 s7:501 s8:501"}});
     RunLines({{"F-600", 0, "s5:100000 s6:50000 s7:50000 s8:50000"}});
     RunLines({{"F0", 0, "s5:1 s6:1 s7:1 s8:1"}});
+    // 3 / 0.4 is 7.4999... in extended precision and 7.5 in a double.
+    converter_.Param.SetVmax(1000);
+    converter_.Param.SetVmin(1000);
+    converter_.Param.SetAccelDecelTime(400);
+    RunLines({{"F60.18", 0, "s5:1003 s6:1000 s7:7 s8:7"}});
 }
 
 TEST_F(Converter, StateBeforeAFaultStays)
@@ -422,7 +432,7 @@ TEST_F(Converter, FourHundredDigitNumbers)
     EXPECT_EQ(converter_.ConvertLine("G" + digits, 2), RESULT_SUCCESS);
     EXPECT_EQ(converter_.Output.Count(), 0u);
     // Finite but far too fast: limited like any value that is too large.
-    ASSERT_EQ(converter_.ConvertLine("F" + std::string(300, '9'), 3), RESULT_SUCCESS);
+    ASSERT_EQ(converter_.ConvertLine(std::string(1, 'F') + std::string(300, '9'), 3), RESULT_SUCCESS);
     EXPECT_EQ(Joined(3), "s5:100000 s6:40000 s7:100000 s8:100000");
     EXPECT_EQ(converter_.ConvertLine("G1 X0." + std::string(400, '0') + "1", 4), RESULT_SUCCESS);
     EXPECT_EQ(Joined(4), "s51:N4X0");

@@ -89,11 +89,18 @@ std::string FastParse(TGCodeLine& line, const std::string& input)
     if (r != RESULT_SUCCESS)
         return ResultCodeText(r);
     std::string words = "G";
+    // Piece by piece: g++ 12 at -O3 warns -Wrestrict falsely on
+    // "[" + std::string(...) (GCC bug 105329).
+    const auto addCode = [&words](std::string_view code) {
+        words += '[';
+        words += code;
+        words += ']';
+    };
     for (std::size_t i = 0; i < line.GCodes.Count(); ++i)
-        words += "[" + std::string(line.GCodes[i].Text) + "]";
+        addCode(line.GCodes[i].Text);
     words += "M";
     for (std::size_t i = 0; i < line.MCodes.Count(); ++i)
-        words += "[" + std::string(line.MCodes[i].Text) + "]";
+        addCode(line.MCodes[i].Text);
     for (std::size_t i = 0; i < line.Params.Count(); ++i)
         words += std::string(" ") + line.Params.Letter(i) + "=" + std::string(line.Params.Object(i)->Value);
     return words;

@@ -165,7 +165,8 @@ TEST_P(UnitsToStepsCases, RoundHalfToEvenInExtendedPrecision)
 
 const ConversionCase ConversionCases[] = {
     {0.001, 10, 10000}, {0.001, -2.5, -2500}, {1, 2.5, 2}, {1, 3.5, 4}, {1, -2.5, -2}, {1, -0.5, 0},
-    {0.001, 0.0005, 0}, {0.001, 1.2345, 1234}, {0.001, 1.2355, 1236}, {1, 1e300, 2147483647},
+    {0.001, 0.0005, 0}, {0.001, 1.2345, 1234}, {0.001, 1.2355, 1236}, {0.001, 0.0055, 5}, {0.001, 0.0085, 9},
+    {1, 1e300, 2147483647},
     {1, -1e300, -2147483647 - 1}, {0, 1, 2147483647}, {0, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, UnitsToStepsCases, ::testing::ValuesIn(ConversionCases));
@@ -196,6 +197,7 @@ TEST(Parameter, DwellToMicroseconds)
     EXPECT_EQ(TGCodeParam::DwellToMicroseconds(-1), -1000000);
     EXPECT_EQ(TGCodeParam::DwellToMicroseconds(0.0000005), 0);
     EXPECT_EQ(TGCodeParam::DwellToMicroseconds(0.0000015), 2);
+    EXPECT_EQ(TGCodeParam::DwellToMicroseconds(0.0000025), 3);
 }
 
 TEST(Parameter, LengthUnitConvertsTheStepOnce)

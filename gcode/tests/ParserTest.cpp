@@ -9,20 +9,31 @@
 
 namespace {
 
+// Appended piece by piece: g++ 12 at -O3 warns -Wrestrict falsely on
+// "," + std::string(...) (GCC bug 105329).
+template <typename Codes>
+void AppendCodes(std::string& text, const Codes& codes)
+{
+    for (std::size_t i = 0; i < codes.Count(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += codes[i].Text;
+    }
+}
+
 // "G[10,010] M[30] X=10 Y=-2.5": what a parse left in the three lists.
 std::string Describe(const TGCodeLine& line)
 {
     std::string text = "G[";
-    for (std::size_t i = 0; i < line.GCodes.Count(); ++i)
-        text += (i ? "," : "") + std::string(line.GCodes[i].Text);
+    AppendCodes(text, line.GCodes);
     text += "] M[";
-    for (std::size_t i = 0; i < line.MCodes.Count(); ++i)
-        text += (i ? "," : "") + std::string(line.MCodes[i].Text);
+    AppendCodes(text, line.MCodes);
     text += "]";
     for (std::size_t i = 0; i < line.Params.Count(); ++i) {
         text += " ";
         text += line.Params.Letter(i);
-        text += "=" + std::string(line.Params.Object(i)->Value);
+        text += '=';
+        text += line.Params.Object(i)->Value;
     }
     return text;
 }

@@ -1,14 +1,37 @@
 // vx7sim as a process: prints its device path, answers on the link, ends cleanly on SIGTERM.
+#include "LaunchCommand.h"
 #include "SimPort.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+// vx7sim's command line, made before fork: the child only execs it.
+class SimCommand {
+public:
+    explicit SimCommand(const std::vector<std::string>& args) : words_(LaunchCommand(VX7SIM_PATH, args))
+    {
+        for (std::string& word : words_)
+            argv_.push_back(word.data());
+        argv_.push_back(nullptr);
+    }
+    [[noreturn]] void Exec()
+    {
+        execv(argv_[0], argv_.data());
+        _exit(127);
+    }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> argv_;
+};
+
 std::string ReadFirstLine(int fd)
 {
     std::string line;
@@ -25,14 +48,14 @@ TEST(ProcessTest, PrintsPathServesLinkAndEndsOnSigterm)
     std::string link = std::string(dir) + "/com1";
     int out[2];
     ASSERT_EQ(pipe(out), 0);
+    SimCommand sim({"--link", link, "--time-scale", "10"});
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(VX7SIM_PATH, "vx7sim", "--link", link.c_str(), "--time-scale", "10", static_cast<char*>(nullptr));
-        _exit(127);
+        sim.Exec();
     }
     close(out[1]);
     std::string path = ReadFirstLine(out[0]);
@@ -62,12 +85,12 @@ TEST(ProcessTest, PrintsPathServesLinkAndEndsOnSigterm)
 
 TEST(ProcessTest, BadOptionExitsWithUsage)
 {
+    SimCommand sim({"--fifo", "0"});
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         freopen("/dev/null", "w", stderr);
-        execl(VX7SIM_PATH, "vx7sim", "--fifo", "0", static_cast<char*>(nullptr));
-        _exit(127);
+        sim.Exec();
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

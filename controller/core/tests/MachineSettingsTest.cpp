@@ -27,7 +27,7 @@ protected:
         stream << file.rdbuf();
         std::string text = stream.str();
         for (std::size_t at; (at = text.find(" = ")) != std::string::npos;)
-            text.replace(at, 3, "=");
+            text.replace(at, 3, 1, '='); // not "=": a false -Wrestrict in g++ 12 -O3 (GCC bug 105329)
         return text;
     }
     MachineSettings Load()

@@ -1,5 +1,6 @@
 // "vx7cli translate" end to end: the program, real files, its streams and
 // exit status, and the settings it translates with against the window's.
+#include "LaunchCommand.h"
 #include "MachineSettingsFile.h"
 #include "ScratchDir.h"
 #include "TranslateJob.h"
@@ -72,7 +73,8 @@ protected:
     Outcome Run(std::vector<std::string> args, const std::string& stdinPath = "/dev/null",
                 const char* locale = "C")
     {
-        args.insert(args.begin(), {program_, "translate"});
+        args.insert(args.begin(), "translate");
+        args = LaunchCommand(program_, args);
         const pid_t child = fork();
         if (child == 0) {
             const int in = open(stdinPath.c_str(), O_RDONLY);

@@ -1,6 +1,8 @@
 // vx7sim as a child process, started with posix_spawn.
 #include "SimProcess.h"
 
+#include "LaunchCommand.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -21,9 +23,9 @@ std::string ProgramBesideThisOne(const std::string& name)
 
 SimProcess::SimProcess(const std::string& linkPath, const std::vector<std::string>& options) : link_(linkPath)
 {
-    const std::string program = ProgramBesideThisOne("vx7sim");
-    std::vector<std::string> args{program, "--link", link_};
+    std::vector<std::string> args{"--link", link_};
     args.insert(args.end(), options.begin(), options.end());
+    args = LaunchCommand(ProgramBesideThisOne("vx7sim"), args);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -32,7 +34,7 @@ SimProcess::SimProcess(const std::string& linkPath, const std::vector<std::strin
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
