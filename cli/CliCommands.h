@@ -9,6 +9,8 @@
 int RunDeviceCommand(const std::vector<std::string>& args);
 // args: everything after "translate".
 int RunTranslateCommand(const std::vector<std::string>& args);
+// args: everything after "ports".
+int RunPortsCommand(const std::vector<std::string>& args);
 // args: everything after "run". Exit status: 0 job done, 1 translation or
 // connection failed, 2 bad usage, 3 device error bit, 4 lost line, 130 Ctrl-C.
 int RunJobCommand(const std::vector<std::string>& args);

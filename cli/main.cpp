@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     try {
         if (!args.empty() && args[0] == "translate")
             return RunTranslateCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "ports")
+            return RunPortsCommand({args.begin() + 1, args.end()});
         if (const std::size_t run = RunWordIndex(args); run < args.size()) {
             std::vector<std::string> rest(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(run));
             rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(run) + 1, args.end());
