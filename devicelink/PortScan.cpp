@@ -1,16 +1,15 @@
-// Port discovery. Trying whether a port can be opened opens it for a
-// moment, as every sender's port list does; the lock taken is the one a
-// connection takes, so a port in use shows as busy.
+// Port discovery. Whether a port can be opened is tried by opening it for
+// a moment, as every sender's port list does, with the ownership rule a
+// connection applies, so a port in use shows as busy.
 #include "PortScan.h"
+
+#include "UnitComport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,16 +36,6 @@ std::string Canonical(const std::string& path)
     std::error_code error;
     const fs::path canonical = fs::canonical(path, error);
     return error ? path : canonical.string();
-}
-
-int TryOpen(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : (errno == EWOULDBLOCK ? EBUSY : errno);
-    close(fd);
-    return error;
 }
 
 void AddDevices(const PortScanRoots& roots, std::map<std::string, FoundPort>& byDevice)
@@ -96,7 +85,7 @@ std::vector<FoundPort> ScanPorts(const std::map<int, std::string>& mapped, const
     for (auto& [device, port] : byDevice) {
         if (port.ComNumber == 0)
             port.ComNumber = DefaultNumber(roots, port.Path, mapped);
-        port.OpenError = TryOpen(port.Path);
+        port.OpenError = static_cast<int>(ProbeComPortPath(port.Path));
         ports.push_back(port);
     }
     std::stable_sort(ports.begin(), ports.end(), [](const FoundPort& a, const FoundPort& b) {

@@ -144,6 +144,16 @@ ResultCode OpenComPort(TPortHandle& handle, int portNumber)
     return OpenComPortPath(handle, ComPortPath(portNumber));
 }
 
+ResultCode ProbeComPortPath(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    const ResultCode owned = TakeOwnership(fd);
+    close(fd);
+    return owned;
+}
+
 ResultCode OpenComPortPath(TPortHandle& handle, const std::string& path)
 {
     handle = INVALID_PORT_HANDLE;

@@ -21,6 +21,9 @@ bool ComPortIsOpen(TPortHandle handle);
 ResultCode OpenComPort(TPortHandle& handle, int portNumber);
 // Opens a device path directly (tests, tools, a simulator's pty).
 ResultCode OpenComPortPath(TPortHandle& handle, const std::string& path);
+// Whether the path could be opened and owned now, without touching the
+// line: RESULT_SUCCESS, EBUSY while another open owns it, else the errno.
+ResultCode ProbeComPortPath(const std::string& path);
 ResultCode CloseComPort(TPortHandle& handle);
 ResultCode SetComTimeouts(TPortHandle handle, std::uint32_t writeMs, std::uint32_t readMs);
 ResultCode SetComQueues(TPortHandle handle, std::uint32_t inBytes, std::uint32_t outBytes);
