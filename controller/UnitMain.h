@@ -31,6 +31,7 @@ class JobListing;
 class LineStore;
 class TEngineThread;
 class TGCodeConverter;
+class TPortPicker;
 class TUpDown;
 template <class Store>
 class LineListModel;
@@ -122,6 +123,7 @@ public:
     QPushButton* BtnComport = nullptr;
     QLineEdit* ed_comnr = nullptr;
     TUpDown* UpDown1 = nullptr;
+    TPortPicker* btn_ports = nullptr;
     QComboBox* cb_baud = nullptr;
     QLabel* lbbaud = nullptr;
     QTabWidget* PageControl1 = nullptr;

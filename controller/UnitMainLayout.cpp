@@ -3,6 +3,7 @@
 
 #include "CurrentRowFollower.h"
 #include "LineListModel.h"
+#include "PortPicker.h"
 #include "UpDown.h" // the panels' spin control
 
 #include <QCheckBox>
@@ -97,6 +98,7 @@ QWidget* Tfmmain::BuildConnectionBar()
     BtnComport->setMinimumWidth(80);
     ed_comnr = Edit(QStringLiteral("1"), "ed_comnr", 40);
     UpDown1 = Named(new TUpDown(ed_comnr, 1, 100), "UpDown1");
+    btn_ports = new TPortPicker(ed_comnr, settingsPath_, [this](const QString& text) { SetStatusText(text); });
     cb_baud = Named(new QComboBox, "cb_baud");
     for (const char* baud : {"300", "600", "1200", "1800", "2400", "4800", "7200", "9600", "14400", "19200",
                              "38400", "57600", "115200", "230400", "460800", "921600"})
@@ -107,6 +109,7 @@ QWidget* Tfmmain::BuildConnectionBar()
     layout->addSpacing(8);
     layout->addWidget(ed_comnr);
     layout->addWidget(UpDown1);
+    layout->addWidget(btn_ports);
     layout->addSpacing(8);
     layout->addWidget(cb_baud);
     layout->addWidget(lbbaud);

@@ -96,6 +96,11 @@ std::vector<FoundPort> ScanPorts(const std::map<int, std::string>& mapped, const
     return ports;
 }
 
+std::string PathToMap(const FoundPort& port, const PortScanRoots& roots)
+{
+    return port.ById.empty() ? port.Path : roots.Dev + "/serial/by-id/" + port.ById;
+}
+
 std::string PortStateText(int openError)
 {
     if (openError == 0)

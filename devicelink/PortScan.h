@@ -28,5 +28,9 @@ struct PortScanRoots {
 // the Ports section; numbers it leaves free reach ttyS(n-1).
 std::vector<FoundPort> ScanPorts(const std::map<int, std::string>& mapped, const PortScanRoots& roots = {});
 
+// The path to map a number to: the by-id link where the port has one, as
+// it keeps naming the device when it is plugged into another socket.
+std::string PathToMap(const FoundPort& port, const PortScanRoots& roots = {});
+
 // "free", "busy", or the open error's text.
 std::string PortStateText(int openError);

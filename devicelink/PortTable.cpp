@@ -25,6 +25,20 @@ void SetComPortTable(std::map<int, std::string> table)
     store.table = std::move(table);
 }
 
+std::map<int, std::string> ComPortTable()
+{
+    PortTableStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.table;
+}
+
+void MapComPort(int portNumber, std::string path)
+{
+    PortTableStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.table[portNumber] = std::move(path);
+}
+
 std::string ComPortPath(int portNumber)
 {
     PortTableStore& store = Store();

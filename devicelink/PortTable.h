@@ -7,4 +7,8 @@
 #include <string>
 
 void SetComPortTable(std::map<int, std::string> table);
+// The table as set, with the numbers mapped since.
+std::map<int, std::string> ComPortTable();
+// Maps one more number, or moves one, leaving the others.
+void MapComPort(int portNumber, std::string path);
 std::string ComPortPath(int portNumber);

@@ -4,6 +4,7 @@
 
 #include "OnePanelStatusBar.h"
 #include "PanelControls.h"
+#include "PortPicker.h"
 #include "StrictConvert.h"
 #include "UnitCmds.h"
 #include "UnitI2C.h"
@@ -36,7 +37,8 @@ QString ResultText(ResultCode result)
 
 } // namespace
 
-Tfmmain::Tfmmain(QWidget* parent) : QMainWindow(parent)
+Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath))
 {
     setObjectName(QStringLiteral("fmmain"));
     setWindowTitle(QStringLiteral("Quorvex4 1V01 //VX7// - Example"));
@@ -80,6 +82,7 @@ QWidget* Tfmmain::BuildConnectionBar()
     ed_comnr = MakeEdit(bar, "ed_comnr", QString::number(DefaultComNumber), 40);
     UpDown1 = new TUpDown(ed_comnr, 1, 255, bar);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    btn_ports = new TPortPicker(ed_comnr, settingsPath_, [this](const QString& text) { StatusText(text); }, bar);
     cb_baud = new QComboBox(bar);
     cb_baud->setObjectName(QStringLiteral("cb_baud"));
     const QStringList bauds = {"300",   "600",   "1200",  "1800",  "2400",   "4800",   "7200",   "9600",
@@ -94,6 +97,7 @@ QWidget* Tfmmain::BuildConnectionBar()
     comNumber->addWidget(ed_comnr);
     comNumber->addWidget(UpDown1);
     row->addLayout(comNumber);
+    row->addWidget(btn_ports);
     row->addWidget(cb_baud);
     row->addWidget(lbbaud);
     row->addStretch(1);

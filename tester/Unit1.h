@@ -3,6 +3,7 @@
 // one status bar that every log line goes to.
 #pragma once
 
+#include "SettingsFile.h"
 #include "UnitComport.h"
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@ class QTabWidget;
 class TCmdsPanel;
 class TI2cPanel;
 class TOnePanelStatusBar;
+class TPortPicker;
 class TUpDown;
 
 // The open serial port; -1 while none is open. Owned by this unit.
@@ -23,7 +25,8 @@ extern TPortHandle PortHandle;
 class Tfmmain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfmmain(QWidget* parent = nullptr);
+    // settingsPath: where the port list keeps a COM number it gives a port.
+    explicit Tfmmain(std::string settingsPath = SettingsPathBesideProgram(), QWidget* parent = nullptr);
 
     void StatusText(const QString& text);
     TCmdsPanel* CommandPanel() const { return stepper_; }
@@ -45,6 +48,7 @@ public:
     QPushButton* BtnComport;
     QLineEdit* ed_comnr;
     TUpDown* UpDown1;
+    TPortPicker* btn_ports;
     QComboBox* cb_baud;
     QLabel* lbbaud;
     QTabWidget* PageControl1;
@@ -53,4 +57,5 @@ public:
 private:
     TCmdsPanel* stepper_;
     TI2cPanel* i2c_;
+    std::string settingsPath_;
 };

@@ -9,11 +9,12 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // "COM" + n resolves through the Ports section of the settings file.
-    SettingsFile settings(SettingsPathBesideProgram());
+    const std::string settingsPath = SettingsPathBesideProgram();
+    SettingsFile settings(settingsPath);
     settings.Load();
     SetComPortTable(settings.Ports());
 
-    Tfmmain fmmain;
+    Tfmmain fmmain(settingsPath);
     fmmain.show();
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <functional>
 
 int main(int argc, char* argv[])
 {
@@ -45,7 +46,17 @@ int main(int argc, char* argv[])
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents();
     const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]));
-    window.close();
+    // STOP and disconnect as a user would; closing a window whose job still
+    // runs would first ask, with nobody to answer.
+    window.btn_stopClick();
+    const auto serveUntil = [&](const std::function<bool()>& done) {
+        clock.restart();
+        while (clock.elapsed() < 5000 && !done())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    serveUntil([&] { return !window.JobRunning(); });
+    window.BtnComportClick();
+    serveUntil([&] { return !window.Engine; });
     simulator.Stop();
     return saved ? 0 : 1;
 }

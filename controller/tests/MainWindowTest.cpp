@@ -5,6 +5,7 @@
 
 #include "EngineThread.h"
 #include "LocaleNumbers.h"
+#include "PortPicker.h"
 #include "UnitVX7.h"
 #include "Vx7Simulator.h"
 
@@ -12,12 +13,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <filesystem>
 
 namespace {
 
@@ -154,6 +158,49 @@ TEST_F(MainWindowTest, ConnectShowsLivePositionsAndDisconnectFreesTheEngine)
     EXPECT_TRUE(w.btn_submit1->isEnabled());
     EXPECT_TRUE(w.btn_run->isEnabled());
     EXPECT_EQ(w.StatusPanelText(0), "Close ComPort:.." + kSuccess);
+}
+
+// A USB device that no number reaches yet: the list gives it the lowest
+// free one, keeps it in the file beside the user's own lines, and the
+// connection button then reaches it.
+TEST_F(MainWindowTest, PortListGivesANewDeviceANumberThatConnects)
+{
+    const std::string devices = dir_.filePath(QStringLiteral("dev")).toStdString();
+    std::filesystem::create_directory(devices);
+    std::filesystem::create_symlink(simulator_.Start(FastSimulator()), devices + "/ttyUSB0");
+    const std::string before = "; shop PC\r\n"
+                               "[Ports]\r\n"
+                               "COM1=/dev/vx7-unplugged\r\n"
+                               "\r\n"
+                               "[Tool]\r\n"
+                               "Diameter=3\r\n";
+    WriteSettings(before);
+    Tfmmain& w = OpenWindow();
+    w.btn_ports->SetScanRoots({devices, devices + "/no-sys"});
+    w.btn_ports->Refresh();
+    QStringList entries;
+    for (QAction* entry : w.btn_ports->menu()->actions())
+        entries << entry->text();
+    ASSERT_EQ(entries.size(), 2) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries[0].startsWith("COM1  /dev/vx7-unplugged  ")) << entries[0].toStdString();
+    EXPECT_EQ(entries[1].toStdString(), "(new)  " + devices + "/ttyUSB0  free");
+
+    w.btn_ports->menu()->actions()[1]->trigger();
+    EXPECT_EQ(w.ed_comnr->text(), "2");
+    const std::string mapped = "COM2=" + devices + "/ttyUSB0";
+    EXPECT_EQ(ReadSettings(), "; shop PC\r\n[Ports]\r\nCOM1=/dev/vx7-unplugged\r\n" + mapped +
+                                  "\r\n\r\n[Tool]\r\nDiameter=3\r\n");
+    EXPECT_EQ(w.StatusPanelText(0).toStdString(),
+              "Ports:..COM2 = " + devices + "/ttyUSB0, saved in " + w.SettingsPath());
+
+    w.BtnComportClick();
+    EXPECT_EQ(w.StatusPanelText(0), "Open ComPort:.." + kSuccess);
+    EXPECT_EQ(w.BtnComport->text(), "COM2");
+    ASSERT_TRUE(WaitUntil([&] { return w.lb_runstate->text() == QStringLiteral("STOPPED"); }, 3000))
+        << w.lb_runstate->text().toStdString();
+    // The port this window holds lists as busy, under its new number.
+    w.btn_ports->Refresh();
+    EXPECT_EQ(w.btn_ports->menu()->actions()[1]->text().toStdString(), "COM2  " + devices + "/ttyUSB0  busy");
 }
 
 TEST_F(MainWindowTest, MissingPortShowsTheSystemText)

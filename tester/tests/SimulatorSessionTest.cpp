@@ -7,16 +7,22 @@
 #include "PortTable.h"
 #include "Unit1.h"
 #include "OnePanelStatusBar.h"
+#include "PortPicker.h"
+#include "ScratchDir.h"
 #include "UnitI2C.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -94,6 +100,41 @@ TEST_F(SimulatorSession, I2cPageWritesAndReadsTheSimulatedMemory)
     SetEditText(&window_, "ed_cnt", "2");
     ExpectSuccess("btn_readi2c");
     EXPECT_EQ(window_.I2cPanel()->Memo1->toPlainText(), "A1B2");
+}
+
+// No file edited by hand: the simulator's port, found as a USB device,
+// gets the lowest free number from the list and the button connects to it.
+TEST(PortList, NewDeviceGetsANumberThatConnects)
+{
+    SimOptions options;
+    options.TimeScale = 1000.0;
+    Vx7Simulator simulator;
+    ScratchDir scratch("vx7-tester-ports");
+    const std::string devices = scratch.Path() + "/dev";
+    std::filesystem::create_directories(devices + "/serial/by-id");
+    std::filesystem::create_symlink(simulator.Start(options), devices + "/ttyACM0");
+    std::filesystem::create_symlink("../../ttyACM0", devices + "/serial/by-id/usb-Quorvex_VX7-if00");
+    const std::string settings = scratch.Write("vx7settings.ini", "[Ports]\nCOM2=/dev/vx7-other\n; kept\n");
+    SetComPortTable({{2, "/dev/vx7-other"}});
+    Tfmmain window(settings);
+    window.btn_ports->SetScanRoots({devices, devices + "/no-sys"});
+    window.btn_ports->Refresh();
+    QAction* device = window.btn_ports->menu()->actions().last();
+    EXPECT_EQ(device->text().toStdString(), "(new)  " + devices + "/ttyACM0  free  usb-Quorvex_VX7-if00");
+
+    device->trigger();
+    EXPECT_EQ(window.ed_comnr->text(), "1");
+    EXPECT_EQ(ReadBytes(settings),
+              "[Ports]\nCOM2=/dev/vx7-other\nCOM1=" + devices + "/serial/by-id/usb-Quorvex_VX7-if00\n; kept\n");
+    window.BtnComport->click();
+    EXPECT_EQ(window.StatusBar1->PanelText(), "Open ComPort:..SUCCESS (0x00000000)");
+    EXPECT_EQ(window.BtnComport->text(), "COM1");
+    Click(&window, "btn_version");
+    EXPECT_NE(TextOf(&window, "lb_version"), "0000");
+
+    CloseComPort(PortHandle);
+    simulator.Stop();
+    SetComPortTable({});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MachineSettings.h"
 #include "SettingsFile.h"
 
+#include "FullDisk.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -148,14 +149,6 @@ TEST_F(SettingsFileTest, NoSaveWithoutALoad)
 // A full disk through the writer's seam: the old file stays.
 TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFile)
 {
-    class FullDisk : public FileCalls {
-    public:
-        ssize_t Write(int, const char*, std::size_t) const override
-        {
-            errno = ENOSPC;
-            return -1;
-        }
-    };
     const std::string old = "[Settings]\r\nVmax=1\r\n";
     scratch_.Write("vx7settings.ini", old);
     SettingsFile file(path_);
