@@ -39,6 +39,14 @@ void EngineBridge::ShowStatus(TEngineThread& engine)
     CallAndWait([&] { window_.ShowStatus(engine); });
 }
 
+void EngineBridge::FetchLineAndShowStatus(TEngineThread& engine)
+{
+    CallAndWait([&] {
+        window_.FetchLine(engine);
+        window_.ShowStatus(engine);
+    });
+}
+
 void EngineBridge::EngineEnded(TEngineThread&)
 {
     // Queued, not waited for: the window joins the thread when it runs this.

@@ -18,6 +18,7 @@ public:
     void FetchLine(TEngineThread& engine) override;
     void UpdateRunControls(TEngineThread& engine) override;
     void ShowStatus(TEngineThread& engine) override;
+    void FetchLineAndShowStatus(TEngineThread& engine) override;
     void EngineEnded(TEngineThread& engine) override;
 
 private:

@@ -9,6 +9,7 @@
 
 RepaintThrottle::RepaintThrottle(QWidget& window) : QObject(&window), window_(window)
 {
+    deferred_.setObjectName(QStringLiteral("RepaintThrottle"));
     deferred_.setSingleShot(true);
     deferred_.setTimerType(Qt::PreciseTimer);
     connect(&deferred_, &QTimer::timeout, this, [this] { Release(); });
@@ -29,9 +30,18 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event)
         ++paints_;
         return false;
     }
+    // A frame late: the displays of a running engine release it sooner.
     if (!deferred_.isActive())
-        deferred_.start(static_cast<int>(frame - sincePaint_.elapsed()));
+        deferred_.start(static_cast<int>(2 * frame - sincePaint_.elapsed()));
     return true;
+}
+
+void RepaintThrottle::DisplayDone()
+{
+    if (!deferred_.isActive() || sincePaint_.elapsed() < ScreenFrameMs(window_))
+        return;
+    deferred_.stop();
+    QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);
 }
 
 void RepaintThrottle::Release()

@@ -17,6 +17,10 @@ public:
 
     // Paints that went through, for tests and benchmarks.
     int Paints() const { return paints_; }
+    // At the end of a display the engine waits for: a held paint that is
+    // due goes right after it, while the engine is back on the line, not
+    // at a moment when the next display would have to wait for it.
+    void DisplayDone();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -67,7 +67,7 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     };
     BuildWindow();
     // Parented to the window, which owns it.
-    new RepaintThrottle(*this);
+    repaintThrottle_ = new RepaintThrottle(*this);
     ConnectHandlers();
     FormCreate();
 }

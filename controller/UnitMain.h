@@ -25,6 +25,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
+class RepaintThrottle;
 class EngineBridge;
 struct JobEndReason;
 class JobListing;
@@ -227,6 +228,7 @@ private:
     void SelectGCodeLine(int index);
 
     std::string settingsPath_;
+    RepaintThrottle* repaintThrottle_ = nullptr;
     int unitTag_ = 1;
     int velUnitTag_ = 0;
     std::unique_ptr<LineStore> gcodeLines_;

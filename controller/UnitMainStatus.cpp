@@ -8,6 +8,7 @@
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
+#include "RepaintThrottle.h"
 #include "RunStateText.h"
 #include "TickCount.h"
 #include "upathdll.h"
@@ -23,7 +24,7 @@
 
 // No explicit repaint at the end: the engine's calls arrive as posted
 // events, so the event loop runs between them and paints what changed, at
-// most once per screen frame (RepaintThrottle).
+// most once per screen frame and right after a display (RepaintThrottle).
 void Tfmmain::ShowStatus(TEngineThread& engine)
 {
     const DeviceActs& acts = engine.Acts;
@@ -38,6 +39,7 @@ void Tfmmain::ShowStatus(TEngineThread& engine)
     }
     engine.RunMode = RunRequest;
     runRequestGuard_.Taken();
+    repaintThrottle_->DisplayDone();
 }
 
 void Tfmmain::ShowSnapshot(const TEngineThread& engine, double x, double y, double z)

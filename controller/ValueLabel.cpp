@@ -31,6 +31,8 @@ int TextWidth(const QLabel& label, const QString& text)
 // and keeps the text width that fits.
 void FixSize(QLabel& label)
 {
+    // Opaque: a change repaints the label alone, not every widget beneath it.
+    label.setAutoFillBackground(true);
     const int hint = label.sizeHint().width();
     label.setFixedSize(std::max(label.width(), hint), label.height());
     label.setProperty(TextRoom, label.width() - (hint - TextWidth(label, label.text())));

@@ -13,6 +13,8 @@ struct TAxisMapping {
     double Bias = 0;
     double LowValue = 0;
     double HighValue = 1;
+
+    bool operator==(const TAxisMapping&) const = default;
 };
 
 struct TAxisLayout {

@@ -30,6 +30,8 @@ public:
     double HorizOffset = 0;
     double VertOffset = 0;
 
+    bool operator==(const TChartView3D&) const = default;
+
     void RotateBy(double degreesAround, double degreesUp);
     void MoveBy(double pixelsRight, double pixelsDown);
     void ZoomBy(double factor);

@@ -24,6 +24,7 @@ constexpr double ZoomPerWheelStep = 1.15;
 // Share of the view the path takes after "fit to path".
 constexpr double FitFill = 0.9;
 constexpr qint64 FastestFrameMs = 15;
+constexpr qint64 FramePauseFactor = 9;
 constexpr qint64 SlowestFrameMs = 1000;
 const QColor WallColors[] = {QColor(228, 228, 228), QColor(238, 238, 238), QColor(244, 244, 244)};
 const QColor GridColor(200, 200, 200);
@@ -56,6 +57,18 @@ QByteArray ShaderHeader(const QOpenGLContext& context, bool vertex)
 TAxisLayout Layout(const TAxisRange& axis, std::optional<TAxisSpan> data)
 {
     return {axis.Effective(data), axis.MaximumOffset(), axis.MinimumOffset()};
+}
+
+// From the path's GPU copy, offsets from its origin, to box coordinates; the origin is added in double precision.
+QMatrix4x4 PathModel(const TChartBox& box, const TChartPoint& origin)
+{
+    const TAxisMapping& x = box.Bottom();
+    const TAxisMapping& y = box.Left();
+    const TAxisMapping& z = box.Depth();
+    return QMatrix4x4(float(x.Scale), 0, 0, float(x.Scale * origin.X + x.Bias),
+                      0, float(y.Scale), 0, float(y.Scale * origin.Y + y.Bias),
+                      0, 0, float(z.Scale), float(z.Scale * origin.Z + z.Bias),
+                      0, 0, 0, 1);
 }
 
 QString TickText(double value)
@@ -165,11 +178,19 @@ void TPathChart::FitToPath()
 void TPathChart::RequestFrame()
 {
     // A hidden chart only stores; the next show draws everything at once.
-    if (!isVisible() || frameTimer_.isActive())
+    if (!isVisible())
         return;
-    const qint64 pause = std::clamp(3 * frameCostMs_, FastestFrameMs, SlowestFrameMs);
+    // Appends arrive in the controller's displays, which its engine waits for. A frame that is due is drawn
+    // right after the display, while the engine is back on the line; one that is not waits for a later append.
+    // Frames take at most a tenth of the thread; the timer draws the last points when no append follows.
+    const qint64 pause = std::clamp(FramePauseFactor * frameCostMs_, FastestFrameMs, SlowestFrameMs);
     const qint64 since = frameClock_.isValid() ? frameClock_.elapsed() : pause;
-    frameTimer_.start(int(std::max<qint64>(pause - since, 0)));
+    if (since >= pause) {
+        frameTimer_.stop();
+        update();
+    } else if (!frameTimer_.isActive()) {
+        frameTimer_.start(int(2 * pause - since));
+    }
 }
 
 std::optional<TAxisSpan> TPathChart::DataSpan(TChartAxis axis) const
@@ -222,6 +243,7 @@ void TPathChart::initializeGL()
 void TPathChart::ReleaseGl()
 {
     pathBuffer_.Release(this);
+    picture_.Release();
     if (frameBuffer_ != 0)
         glDeleteBuffers(1, &frameBuffer_);
     frameBuffer_ = 0;
@@ -233,18 +255,14 @@ void TPathChart::paintGL()
 {
     ++framesDrawn_;
     frameClock_.start();
-    const QColor& background = look_.Background;
-    glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!program_)
+    if (!program_) {
+        ClearTarget();
         return;
+    }
 
     const TChartBox box = CurrentBox();
     const QMatrix4x4 projectionView =
         View3D.ProjectionMatrix(box.HalfSize(), size()) * View3D.ViewMatrix(box.HalfSize());
-    const TChartFrame frame = BuildChartFrame(box, View3D.EyePosition(box.HalfSize()));
-
-    // Painted in order, back to front: walls, grid, path. The path is never hidden by the frame.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -252,8 +270,7 @@ void TPathChart::paintGL()
     if (vertexArray_->isCreated())
         vertexArray_->bind();
     glEnableVertexAttribArray(0);
-    DrawFrame(frame, projectionView);
-    DrawPath(box, projectionView);
+    DrawScene(box, projectionView);
     glDisableVertexAttribArray(0);
     if (vertexArray_->isCreated())
         vertexArray_->release();
@@ -261,7 +278,37 @@ void TPathChart::paintGL()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     if (look_.AxesVisible)
-        DrawLabels(frame, projectionView);
+        DrawLabels(BuildChartFrame(box, View3D.EyePosition(box.HalfSize())), projectionView);
+}
+
+void TPathChart::DrawScene(const TChartBox& box, const QMatrix4x4& projectionView)
+{
+    const QMatrix4x4 pathTransform = projectionView * PathModel(box, Point3DSeries1.Origin());
+    const QSize pixels = size() * devicePixelRatio();
+    const std::size_t vertices = pathBuffer_.Sync(*this, Point3DSeries1, {pathTransform, pixels});
+    const std::size_t kept = pathBuffer_.Kept();
+    const TChartScene scene{View3D,  look_,  box.Bottom(), box.Left(), box.Depth(),
+                            size(), pixels, Point3DSeries1.Generation()};
+    // Painted in order, back to front: walls, grid, path. The path is never hidden by the frame.
+    if (picture_.Begin(*context(), defaultFramebufferObject(), scene, kept)) {
+        ++wholeFramesDrawn_;
+        ClearTarget();
+        DrawFrame(BuildChartFrame(box, View3D.EyePosition(box.HalfSize())), projectionView);
+        DrawPath(pathTransform, 0, kept);
+    } else {
+        DrawPath(pathTransform, std::max<std::size_t>(picture_.Shown(), 1) - 1, kept);
+    }
+    picture_.Finish(*context(), defaultFramebufferObject(), kept);
+    // The newest point moves on until a later one is kept, so it goes on the screen only, never into the picture.
+    if (vertices > kept)
+        DrawPath(pathTransform, kept - 1, vertices);
+}
+
+void TPathChart::ClearTarget()
+{
+    const QColor& background = look_.Background;
+    glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void TPathChart::DrawLines(const std::vector<QVector3D>& vertices, GLenum mode, int first, int count,
@@ -288,24 +335,16 @@ void TPathChart::DrawFrame(const TChartFrame& frame, const QMatrix4x4& projectio
         DrawLines(frame.AxisLines, GL_LINES, 0, int(frame.AxisLines.size()), AxisColor);
 }
 
-void TPathChart::DrawPath(const TChartBox& box, const QMatrix4x4& projectionView)
+void TPathChart::DrawPath(const QMatrix4x4& transform, std::size_t first, std::size_t end)
 {
-    const std::size_t count = pathBuffer_.Sync(*this, Point3DSeries1);
-    if (count < 2)
+    if (end < first + 2)
         return;
-    // The GPU holds offsets from the origin; the model matrix adds the origin back in double precision.
-    const TChartPoint origin = Point3DSeries1.Origin();
-    const TAxisMapping& x = box.Bottom();
-    const TAxisMapping& y = box.Left();
-    const TAxisMapping& z = box.Depth();
-    const QMatrix4x4 model(float(x.Scale), 0, 0, float(x.Scale * origin.X + x.Bias),
-                           0, float(y.Scale), 0, float(y.Scale * origin.Y + y.Bias),
-                           0, 0, float(z.Scale), float(z.Scale * origin.Z + z.Bias),
-                           0, 0, 0, 1);
-    program_->setUniformValue("transform", projectionView * model);
+    pathBuffer_.Bind(*this);
+    program_->setUniformValue("transform", transform);
     program_->setUniformValue("color", look_.LineColor);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glDrawArrays(GL_LINE_STRIP, 0, GLsizei(std::min<std::size_t>(count, INT_MAX)));
+    glDrawArrays(GL_LINE_STRIP, GLint(std::min<std::size_t>(first, INT_MAX)),
+                 GLsizei(std::min<std::size_t>(end - first, INT_MAX)));
 }
 
 void TPathChart::DrawLabels(const TChartFrame& frame, const QMatrix4x4& projectionView)

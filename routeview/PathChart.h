@@ -4,6 +4,7 @@
 #include "AxisRange.h"
 #include "ChartFrameGeometry.h"
 #include "ChartLook.h"
+#include "ChartPicture.h"
 #include "ChartView3D.h"
 #include "PathGpuBuffer.h"
 #include "PathSeries.h"
@@ -28,6 +29,8 @@ class TPathChart : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
     // Frames painted so far; lets a test see that a hidden chart does no drawing work.
     Q_PROPERTY(qlonglong framesDrawn READ FramesDrawn)
+    // Frames that drew the whole picture afresh; the others only added the path's new stretch to the kept one.
+    Q_PROPERTY(qlonglong wholeFramesDrawn READ WholeFramesDrawn)
 
 public:
     explicit TPathChart(QWidget* parent = nullptr);
@@ -51,6 +54,7 @@ public:
     void FitToPath();
 
     qlonglong FramesDrawn() const { return framesDrawn_; }
+    qlonglong WholeFramesDrawn() const { return wholeFramesDrawn_; }
 
 protected:
     void initializeGL() override;
@@ -64,12 +68,16 @@ private:
     // draw, three times over, so a long path arriving point by point leaves the application time to run.
     void RequestFrame();
     void ReleaseGl();
+    void ClearTarget();
     std::optional<TAxisSpan> DataSpan(TChartAxis axis) const;
     TChartBox CurrentBox() const;
     void Drag(TDragTool tool, QPoint delta);
     void DrawLines(const std::vector<QVector3D>& vertices, GLenum mode, int first, int count, const QColor& color);
+    // Brings the kept picture up to date, afresh or by the path's new stretch, and copies it to the screen.
+    void DrawScene(const TChartBox& box, const QMatrix4x4& projectionView);
     void DrawFrame(const TChartFrame& frame, const QMatrix4x4& projectionView);
-    void DrawPath(const TChartBox& box, const QMatrix4x4& projectionView);
+    // Path vertices [first, end) as one line; `transform` takes them from the origin to clip space.
+    void DrawPath(const QMatrix4x4& transform, std::size_t first, std::size_t end);
     void DrawLabels(const TChartFrame& frame, const QMatrix4x4& projectionView);
 
     TPathSeries Point3DSeries1;
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<QOpenGLShaderProgram> program_;
     std::unique_ptr<QOpenGLVertexArrayObject> vertexArray_;
     TPathGpuBuffer pathBuffer_;
+    TChartPicture picture_;
     GLuint frameBuffer_ = 0;
     QMetaObject::Connection contextWatch_;
 
@@ -91,4 +100,5 @@ private:
     TDragTool dragTool_ = TDragTool::Rotate;
     QPoint lastMouse_;
     qlonglong framesDrawn_ = 0;
+    qlonglong wholeFramesDrawn_ = 0;
 };

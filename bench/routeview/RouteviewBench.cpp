@@ -1,9 +1,11 @@
-// Prints the path window's append rate and frame time for a long path: routeview_bench [POINTS], default 1,000,000.
+// Prints the path window's append rate and frame times for a long path: routeview_bench [POINTS], default 1,000,000.
 #include "PathWindowProbe.h"
 #include "routeview.h"
 
 #include <QApplication>
 #include <QOpenGLWidget>
+#include <QVariant>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -44,16 +46,54 @@ void AppendSpiral(long first, long count, long total, bool serveEvents)
     }
 }
 
-double MedianFrameSeconds(QOpenGLWidget& chart, int frames)
+// A finishing pass inside the box the spiral already spans, so the axes stay as they are.
+void AppendInnerCircle(long first, long count)
+{
+    for (long i = first; i < first + count; ++i) {
+        const double angle = 2 * std::numbers::pi * double(i) / 5000;
+        putxyz(100 + 30 * std::cos(angle), 50 + 30 * std::sin(angle), -15);
+    }
+}
+
+void TurnWheel(QOpenGLWidget& chart, int steps)
+{
+    const QPointF at(chart.width() / 2.0, chart.height() / 2.0);
+    QWheelEvent wheel(at, chart.mapToGlobal(at), {}, {0, 120 * steps}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&chart, &wheel);
+}
+
+// Median time of `frames` frames, each drawn and read back after `before(i)` ran.
+template <typename Before>
+double MedianFrameSeconds(QOpenGLWidget& chart, int frames, Before before)
 {
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
+        before(i);
         const auto start = Clock::now();
         (void)chart.grabFramebuffer();
         times.push_back(Seconds(start));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double MedianFrameSeconds(QOpenGLWidget& chart, int frames)
+{
+    return MedianFrameSeconds(chart, frames, [](int) {});
+}
+
+// A zoom step before every frame, in and out in turn: each frame must draw the whole path afresh.
+double MedianWholeFrameSeconds(QOpenGLWidget& chart, int frames)
+{
+    return MedianFrameSeconds(chart, frames, [&chart](int i) { TurnWheel(chart, i % 2 == 0 ? 1 : -1); });
+}
+
+// Frames that drew the whole path afresh; -1 for a library that does not count them.
+qlonglong WholeFrames(const QOpenGLWidget& chart)
+{
+    const QVariant count = chart.property("wholeFramesDrawn");
+    return count.isValid() ? count.toLongLong() : -1;
 }
 
 }  // namespace
@@ -81,19 +121,40 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the path window did not appear\n");
         return 1;
     }
+    // The window's first paint, as it came on screen, has uploaded and drawn the whole path already.
     start = Clock::now();
     (void)chart->grabFramebuffer();
-    std::printf("first frame after show (upload of the whole path, draw, read back): %.1f ms\n",
-                Seconds(start) * 1e3);
-    std::printf("frame with %ld points (draw and read back, median of 15): %.1f ms\n", points,
+    std::printf("first frame read back after show: %.1f ms\n", Seconds(start) * 1e3);
+    std::printf("frame with %ld points, nothing new (draw and read back, median of 15): %.1f ms\n", points,
                 MedianFrameSeconds(*chart, 15) * 1e3);
+    std::printf("frame with %ld points, view changed (whole path redrawn, median of 15): %.1f ms\n", points,
+                MedianWholeFrameSeconds(*chart, 15) * 1e3);
+
+    // The controller's case: a few points per status display, the camera still, the box already spanned.
+    long count = points;
+    const qlonglong wholeBefore = WholeFrames(*chart);
+    const double appendFrame = MedianFrameSeconds(*chart, 40, [&count](int i) {
+        const long added = 50 + 50 * (i % 4);
+        AppendInnerCircle(count, added);
+        count += added;
+    });
+    const qlonglong wholeAfter = WholeFrames(*chart);
+    std::printf("frame after appending 50 to 200 points inside the box, camera still (%ld points, median of 40): "
+                "%.1f ms",
+                count, appendFrame * 1e3);
+    if (wholeAfter >= 0)
+        std::printf(", %lld of the 40 redrew the whole path", wholeAfter - wholeBefore);
+    std::printf("\n");
 
     start = Clock::now();
     AppendSpiral(points, points, 2 * points, true);
+    count += points;
     const double shownSeconds = Seconds(start);
     std::printf("append while shown, events served every 1000 points: %.2f M points/s\n",
                 points / shownSeconds / 1e6);
-    std::printf("frame with %ld points (median of 15): %.1f ms\n", 2 * points,
+    std::printf("frame with %ld points, nothing new (median of 15): %.1f ms\n", count,
                 MedianFrameSeconds(*chart, 15) * 1e3);
+    std::printf("frame with %ld points, view changed (median of 15): %.1f ms\n", count,
+                MedianWholeFrameSeconds(*chart, 15) * 1e3);
     return 0;
 }

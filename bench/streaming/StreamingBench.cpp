@@ -3,6 +3,9 @@
 // per job cycle a FIFO line and a status read, each a request line + CR and
 // a reply line + CR, ten bits per byte. The simulator runs its motion a
 // million times faster with a deep FIFO, so only the line limits the rate.
+// A last row streams through the window with the path window shown and
+// holding a million points already, and each window row is also given as
+// a share of vx7cli's rate in the same run.
 #include <algorithm>
 #include "ChildProcess.h"
 #include "DeviceStartUp.h"
@@ -125,7 +128,8 @@ std::optional<double> RunCli(const std::string& dir, const std::string& job, con
     return CliSeconds(Slurp(out));
 }
 
-std::optional<double> RunWindow(const std::string& dir, const std::string& job, const std::string& baud)
+std::optional<double> RunWindow(const std::string& dir, const std::string& job, const std::string& baud,
+                                const std::vector<std::string>& options = {})
 {
     const std::string driver = WINDOW_DRIVER_PATH;
     if (driver.empty() || getenv("DISPLAY") == nullptr)
@@ -134,7 +138,9 @@ std::optional<double> RunWindow(const std::string& dir, const std::string& job, 
     const std::string settings = dir + "/vx7settings.ini";
     std::ofstream(settings) << "[Ports]\nCOM1=" << sim.Link() << '\n';
     const std::string out = dir + "/window.out";
-    const int status = WaitChild(SpawnProgram({driver, settings, job, baud}, out)).Status;
+    std::vector<std::string> args{driver, settings, job, baud};
+    args.insert(args.end(), options.begin(), options.end());
+    const int status = WaitChild(SpawnProgram(args, out)).Status;
     if (status != 0)
         std::fprintf(stderr, "the window driver ended with %d\n", status);
     return WindowSeconds(Slurp(out));
@@ -171,15 +177,27 @@ std::optional<double> RunBareLoop(const std::string& dir, const std::string& job
     return seconds;
 }
 
-void PrintRow(const char* who, const std::string& baud, std::optional<double> seconds, double limit, double target)
+// Returns the rate in lines/s, when the run gave one.
+std::optional<double> PrintRow(const char* who, const std::string& baud, std::optional<double> seconds, double limit,
+                               double target)
 {
     if (!seconds || *seconds <= 0) {
-        std::printf("%-8s %7s  %10s  %10.1f  %7s\n", who, baud.c_str(), "n/a", limit, "n/a");
-        return;
+        std::printf("%-11s %7s  %10s  %10.1f  %7s\n", who, baud.c_str(), "n/a", limit, "n/a");
+        return std::nullopt;
     }
     const double rate = JobLines / *seconds;
-    std::printf("%-8s %7s  %10.1f  %10.1f  %6.1f%%  (target %.0f%%, %.2f s)\n", who, baud.c_str(), rate, limit,
+    std::printf("%-11s %7s  %10.1f  %10.1f  %6.1f%%  (target %.0f%%, %.2f s)\n", who, baud.c_str(), rate, limit,
                 100 * rate / limit, target, *seconds);
+    std::fflush(stdout);
+    return rate;
+}
+
+// The window against vx7cli in the same run: what the window itself costs.
+void PrintShare(const char* who, const std::string& baud, std::optional<double> rate, std::optional<double> cli,
+                double target)
+{
+    if (rate && cli)
+        std::printf("%-11s %7s  %.3f x vx7cli  (target %.2f)\n", who, baud.c_str(), *rate / *cli, target);
     std::fflush(stdout);
 }
 
@@ -207,13 +225,22 @@ int main(int argc, char** argv)
     }
     std::printf("job: %d device lines; %.1f bytes per job cycle (FIFO line and status read, both ways)\n",
                 JobLines, *cycleBytes);
-    std::printf("%-8s %7s  %10s  %10s  %7s\n", "program", "baud", "lines/s", "wire limit", "ratio");
+    std::printf("%-11s %7s  %10s  %10s  %7s\n", "program", "baud", "lines/s", "wire limit", "ratio");
+    std::optional<double> cliAt115200;
     for (const std::string baud : {"115200", "921600"}) {
         const double limit = std::stod(baud) / 10.0 / *cycleBytes;
         PrintRow("bare", baud, RunBareLoop(dir, job, baud), limit, 100);
-        PrintRow("vx7cli", baud, RunCli(dir, job, baud), limit, 97);
-        PrintRow("window", baud, RunWindow(dir, job, baud), limit, 95);
+        const std::optional<double> cli = PrintRow("vx7cli", baud, RunCli(dir, job, baud), limit, 96);
+        const std::optional<double> window = PrintRow("window", baud, RunWindow(dir, job, baud), limit, 95);
+        PrintShare("window", baud, window, cli, 0.98);
+        if (baud == "115200")
+            cliAt115200 = cli;
     }
+    // A long job's path on screen while the next one streams.
+    const double limit = 115200 / 10.0 / *cycleBytes;
+    const std::optional<double> withPath = PrintRow(
+        "window+path", "115200", RunWindow(dir, job, "115200", {"--show-path", "--preload-path", "1000000"}), limit, 92);
+    PrintShare("window+path", "115200", withPath, cliAt115200, 0.95);
     fs::remove_all(dir);
     return 0;
 }

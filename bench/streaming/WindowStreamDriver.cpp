@@ -2,20 +2,31 @@
 // connects to COM1 (mapped to the simulator by the settings file), presses
 // RUN and waits for the run buttons to return to mode 0. Prints the time,
 // the path viewer's points and its own memory once the listings are built
-// and at the end; --show-path shows the path viewer during the job.
+// and at the end; --show-path shows the path viewer during the job, and
+// --preload-path N gives it N points once RUN has cleared it, before the
+// job's first line (their time is not counted); --paint-report lists what
+// was painted during the job.
 #include "ChildProcess.h"
 #include "PathWindowProbe.h"
 #include "UnitMain.h"
+#include "upathdll.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <numbers>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +49,98 @@ bool WaitFor(QApplication& app, Done done, qint64 timeoutMs)
     return true;
 }
 
+// What the window paints during the job: paint events and pixels per
+// widget, for finding what repaints without need.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Entry& entry = byWidget_[Name(watched)];
+            ++entry.events;
+            for (const QRect& box : static_cast<QPaintEvent*>(event)->region())
+                entry.pixels += qint64(box.width()) * box.height();
+        }
+        return false;
+    }
+    void Print() const
+    {
+        for (const auto& [name, entry] : byWidget_)
+            std::fprintf(stderr, "paint %-40s %8lld events %12lld pixels\n", qPrintable(name), entry.events,
+                         entry.pixels);
+    }
+
+private:
+    struct Entry {
+        qint64 events = 0;
+        qint64 pixels = 0;
+    };
+    static QString Name(QObject* object)
+    {
+        const QString own = object->objectName();
+        const QString parent = object->parent() ? object->parent()->objectName() : QString();
+        return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(' ') +
+               (own.isEmpty() ? QStringLiteral("(in ") + parent + QLatin1Char(')') : own);
+    }
+    std::map<QString, Entry> byWidget_;
+};
+
+// The GUI thread's time per kind of event: how long a hand-over may wait
+// for what the thread is doing.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool timing = false;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing || depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer timer;
+        timer.start();
+        const bool result = QApplication::notify(receiver, event);
+        QString key = QString::number(int(event->type()));
+        if (event->type() == QEvent::Timer)
+            key += QLatin1Char(' ') + QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') +
+                   receiver->objectName();
+        Entry& entry = byType_[key];
+        ++entry.events;
+        const qint64 ns = timer.nsecsElapsed();
+        entry.ns += ns;
+        entry.longest = std::max(entry.longest, ns);
+        --depth_;
+        return result;
+    }
+    void Print() const
+    {
+        for (const auto& [type, entry] : byType_)
+            std::fprintf(stderr, "event %-50s %8lld times %9.1f ms total %7.3f ms longest\n", qPrintable(type), entry.events,
+                         double(entry.ns) / 1e6, double(entry.longest) / 1e6);
+    }
+
+private:
+    struct Entry {
+        qint64 events = 0;
+        qint64 ns = 0;
+        qint64 longest = 0;
+    };
+    std::map<QString, Entry> byType_;
+    int depth_ = 0;
+};
+
+// A spiral of many small moves over the bench job's area (x 0-20000,
+// y 0-15000, z 0): the job then draws inside the box the path set, as a
+// job does once its path has reached its extent.
+void PreloadPath(long points)
+{
+    for (long i = 0; i < points; ++i) {
+        const double share = double(i) / double(points);
+        const double turn = 2 * std::numbers::pi * 200 * share;
+        putxyz(10000 + 10000 * share * std::cos(turn), 7500 + 7500 * share * std::sin(turn), -1 + share);
+    }
+}
+
 qlonglong PathPoints()
 {
     QWidget* window = FindPathWindow();
@@ -48,12 +151,25 @@ qlonglong PathPoints()
 
 int main(int argc, char** argv)
 {
-    const bool showPath = argc == 5 && std::strcmp(argv[4], "--show-path") == 0;
-    if (argc != 4 && !showPath) {
-        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD [--show-path]\n");
+    bool showPath = false;
+    bool paintReport = false;
+    long preload = 0;
+    bool usage = argc < 4;
+    for (int i = 4; i < argc && !usage; ++i) {
+        if (std::strcmp(argv[i], "--show-path") == 0)
+            showPath = true;
+        else if (std::strcmp(argv[i], "--paint-report") == 0)
+            paintReport = true;
+        else if (std::strcmp(argv[i], "--preload-path") == 0 && i + 1 < argc)
+            preload = std::atol(argv[++i]);
+        else
+            usage = true;
+    }
+    if (usage || preload < 0) {
+        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD [--show-path] [--preload-path N] [--paint-report]\n");
         return 2;
     }
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     Tfmmain window(argv[1]);
     window.ShowMessage = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
     window.show();
@@ -71,19 +187,35 @@ int main(int argc, char** argv)
         if (!WaitForPathWindow())
             std::fprintf(stderr, "the path window did not show\n");
     }
+    PaintCount paints;
+    if (paintReport)
+        app.installEventFilter(&paints);
+    app.timing = paintReport;
     QElapsedTimer timer;
     timer.start();
     window.btn_run->click();
+    // The engine takes RUN at its next display, which waits for this thread.
+    QElapsedTimer preloading;
+    preloading.start();
+    PreloadPath(preload);
+    const qint64 preloadMs = preload > 0 ? preloading.elapsed() : 0;
     // RUN translated the job: both listings are built.
     std::printf("listings_built rss_kb=%ld at_ms=%lld\n", ResidentKb(getpid()),
                 static_cast<long long>(timer.elapsed()));
     std::fflush(stdout);
     const bool started = WaitFor(app, [&] { return window.btn_stop->isEnabled(); }, 5000);
     const bool ended = started && WaitFor(app, [&] { return window.btn_run->isEnabled(); }, 3600 * 1000);
-    const qint64 elapsed = timer.elapsed();
+    const qint64 elapsed = timer.elapsed() - preloadMs;
     if (!ended) {
         std::fprintf(stderr, "the job did not %s\n", started ? "end" : "start");
         return 1;
+    }
+    if (paintReport) {
+        paints.Print();
+        app.Print();
+        if (QOpenGLWidget* chart = FindPathChart())
+            std::fprintf(stderr, "path frames %lld, drawn whole %lld\n", chart->property("framesDrawn").toLongLong(),
+                         chart->property("wholeFramesDrawn").toLongLong());
     }
     std::printf("elapsed_ms=%lld lines=%zu points=%lld rss_end_kb=%ld\n", static_cast<long long>(elapsed),
                 window.VX7LineCount(), PathPoints(), ResidentKb(getpid()));

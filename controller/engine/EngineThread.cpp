@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,7 @@ void TEngineThread::RunJob()
     LastBufferedLine = 0;
     lastSentNumber_.reset();
     anyLineSent_ = false;
+    fetchPending_ = false;
     JobSoftStopped = false;
     HeldAtStop.reset();
     LastJobEnd.reset();
@@ -218,7 +220,7 @@ bool TEngineThread::SendNextLine()
             lastSentNumber_ = number;
         anyLineSent_ = true;
         ++LineIndex;
-        host_.FetchLine(*this);
+        fetchPending_ = true;
         return false;
     }
     // A full FIFO keeps the line pending for the next cycle.
@@ -234,13 +236,13 @@ bool TEngineThread::SendNextLine()
 // lines without motion (M2, comments) or in a dwell would otherwise never
 // end by itself. While a pause holds the device, or a program stop waits,
 // standing still is no end.
-bool TEngineThread::JobFinished() const
+bool TEngineThread::JobFinished(std::int32_t gcodeLineCount) const
 {
     if (Acts.ErrorBit != 0)
         return true;
     if (Acts.RunState != 0 || pauseHolds_ || AtStopRow())
         return false;
-    const bool onLastLine = GCodeLineCount > 0 && Acts.CurrentLine == GCodeLineCount - 1;
+    const bool onLastLine = gcodeLineCount > 0 && Acts.CurrentLine == gcodeLineCount - 1;
     // A job of program stops alone sends nothing the device could report.
     const bool onLastSent = LineIndex == -1 && (lastSentNumber_ || !anyLineSent_) && DeviceFinishedSentLines();
     return onLastLine || onLastSent;
@@ -278,11 +280,23 @@ bool TEngineThread::PollStatus()
     const ResultCode result = ReadStatus();
     if (result != RESULT_SUCCESS) {
         NoteFailure(result);
+        FetchPendingLine();
         return true;
     }
-    const bool finished = JobFinished();
-    host_.ShowStatus(*this);
-    return finished;
+    // The end test reads the count the previous display stored, as it did
+    // when it ran before this display.
+    const std::int32_t gcodeLineCount = GCodeLineCount;
+    if (std::exchange(fetchPending_, false))
+        host_.FetchLineAndShowStatus(*this);
+    else
+        host_.ShowStatus(*this);
+    return JobFinished(gcodeLineCount);
+}
+
+void TEngineThread::FetchPendingLine()
+{
+    if (std::exchange(fetchPending_, false))
+        host_.FetchLine(*this);
 }
 
 void TEngineThread::NoteFailure(ResultCode result)

@@ -89,7 +89,8 @@ public:
 
     // One job cycle's line: true when the job must end.
     bool SendNextLine();
-    // One status read, the end test and a display: true when the job is over.
+    // One status read, a display (with the fetch of the next line after an
+    // accepted one) and the end test: true when the job is over.
     bool PollStatus();
 
 private:
@@ -110,7 +111,9 @@ private:
     void WaitAtStop();
     bool AtStopRow() const;
     bool DeviceFinishedSentLines() const;
-    bool JobFinished() const;
+    bool JobFinished(std::int32_t gcodeLineCount) const;
+    // The fetch an accepted line left for the cycle's display, made alone.
+    void FetchPendingLine();
     bool RunsOn(bool heldByPause) const;
     ResultCode ReadStatus();
     JobEndReason EndReason(JobEndKind kind) const;
@@ -127,6 +130,9 @@ private:
     // carries one; a job may end in lines that carry none (a delay).
     std::optional<std::uint32_t> lastSentNumber_;
     bool anyLineSent_ = false;
+    // A line was accepted and the next one is not fetched yet: the fetch
+    // joins the status display, one call onto the host per job cycle.
+    bool fetchPending_ = false;
     // While PAUSE (its soft stop, or a program stop) holds the job, where
     // the device stands tells nothing about the job's end.
     bool pauseHolds_ = false;

@@ -2,6 +2,7 @@
 // without measuring every text, and listings that scroll to their current
 // row once per frame instead of on every change.
 #include "CurrentRowFollower.h"
+#include "RepaintThrottle.h"
 #include "ScreenFrame.h"
 #include "ValueLabel.h"
 #include "WaitUntil.h"
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -44,6 +46,77 @@ TEST(ValueLabel, GrowsToEveryTextAndNeverShrinks)
         EXPECT_GE(label->width(), width) << text;
         width = label->width();
     }
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// During a job the labels change at every frame: only they repaint, not
+// the window and group boxes beneath them.
+TEST(ValueLabel, ChangeRepaintsTheLabelAlone)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("0,0000"));
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    layout->addWidget(label);
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return label->isVisible(); }));
+    SetValueText(*label, QStringLiteral("1,0000"));
+    QCoreApplication::processEvents();
+
+    PaintCounter windowPaints;
+    PaintCounter labelPaints;
+    window.installEventFilter(&windowPaints);
+    label->installEventFilter(&labelPaints);
+    for (const char* text : {"2,0000", "-3,5000", "4,0000"}) {
+        SetValueText(*label, QString::fromLatin1(text));
+        label->repaint();
+    }
+    EXPECT_EQ(labelPaints.paints, 3);
+    EXPECT_EQ(windowPaints.paints, 0);
+}
+
+// A change right after a paint is held for the next frame. A display that
+// ends once the frame is due lets it go at once, after the display's own
+// event, not at the later moment the throttle's timer would pick.
+TEST(RepaintThrottle, HeldPaintGoesRightAfterADisplay)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("0"));
+    layout->addWidget(label);
+    auto* throttle = new RepaintThrottle(window);
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return label->isVisible(); }));
+    const int frame = ScreenFrameMs(window);
+    // A stalled machine may let the timer fire first; such a try proves nothing.
+    int checked = 0;
+    for (int step = 1; step <= 10 && checked < 3; ++step) {
+        // A paint now, then a change inside the same frame: held.
+        const int before = throttle->Paints();
+        label->setText(QStringLiteral("a%1").arg(step));
+        ASSERT_TRUE(WaitUntil([&] { return throttle->Paints() > before; }, 10 * frame)) << step;
+        label->setText(QStringLiteral("b%1").arg(step));
+        QCoreApplication::processEvents();
+        const int held = throttle->Paints();
+        QTest::qWait(frame + 2);
+        if (throttle->Paints() != held)
+            continue;
+        ++checked;
+        throttle->DisplayDone();
+        EXPECT_EQ(throttle->Paints(), held) << "not inside the display";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(throttle->Paints(), held + 1);
+    }
+    EXPECT_GT(checked, 0);
 }
 
 class CurrentRowFollowerTest : public ::testing::Test {
@@ -95,6 +168,24 @@ TEST_F(CurrentRowFollowerTest, ScrollsAtMostOncePerFrame)
     EXPECT_LE(scrolls, frames + 2);
     EXPECT_TRUE(WaitUntil([&] { return CurrentRowInView(); }));
     EXPECT_EQ(view_.currentIndex().row(), 1999);
+}
+
+// A row moving on one at a time, as a slow job moves it: the view turns a
+// page when the row leaves it, and in between does not scroll at all.
+TEST_F(CurrentRowFollowerTest, TurnsAPageWhenTheRowLeavesTheView)
+{
+    ASSERT_TRUE(WaitUntil([&] { return view_.isVisible(); }));
+    int scrolls = 0;
+    QObject::connect(view_.verticalScrollBar(), &QScrollBar::valueChanged, [&] { ++scrolls; });
+    const int pageRows = view_.viewport()->height() / view_.sizeHintForRow(0);
+    ASSERT_GE(pageRows, 3);
+    const int rows = 6 * pageRows;
+    for (int row = 0; row < rows; ++row) {
+        view_.setCurrentIndex(model_.index(row));
+        ASSERT_TRUE(WaitUntil([&] { return CurrentRowInView(); })) << row;
+    }
+    EXPECT_LE(scrolls, rows / (pageRows - 1) + 1);
+    EXPECT_GE(scrolls, 5);
 }
 
 } // namespace

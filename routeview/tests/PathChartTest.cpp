@@ -19,42 +19,79 @@
 
 namespace {
 
-TEST(PathGpuBuffer, SendsNewPointsOnlyRefillsOnGrowthAndLeavesOutRepeats)
-{
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    ASSERT_TRUE(context.create());
-    ASSERT_TRUE(context.makeCurrent(&surface));
-    QOpenGLFunctions& gl = *context.functions();
+class PathGpuBuffer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        surface.create();
+        ASSERT_TRUE(context.create());
+        ASSERT_TRUE(context.makeCurrent(&surface));
+    }
 
+    void TearDown() override
+    {
+        gpu.Release(&gl());
+        context.doneCurrent();
+    }
+
+    QOpenGLFunctions& gl() { return *context.functions(); }
+
+    // A zigzag: every point is a corner, so every one but the newest is kept.
+    void AddZigzag(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            series.Add({double(i), double(i % 2), 0});
+    }
+
+    QOffscreenSurface surface;
+    QOpenGLContext context;
     TPathSeries series;
     TPathGpuBuffer gpu;
-    for (int i = 0; i < 100; ++i)
-        series.Add({double(i), 0, 0});
-    EXPECT_EQ(gpu.Sync(gl, series), 100u);
+    // A unit per 500 pixels: every step below is seen.
+    const TScreenPlacement view{QMatrix4x4(), QSize(1000, 1000)};
+};
+
+TEST_F(PathGpuBuffer, SendsNewPointsOnlyRefillsOnGrowthAndLeavesOutRepeats)
+{
+    // The newest point goes after the kept ones until a later point shows whether it is a corner.
+    AddZigzag(100);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 100u);
+    EXPECT_EQ(gpu.Kept(), 99u);
     EXPECT_EQ(gpu.Capacity(), 4096u);
     series.Add({1, 2, 3});
-    EXPECT_EQ(gpu.Sync(gl, series), 101u);
-    EXPECT_EQ(gpu.PointsSent(), 101u);
-    EXPECT_EQ(gpu.Sync(gl, series), 101u);
-    EXPECT_EQ(gpu.PointsSent(), 101u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 101u);
+    EXPECT_EQ(gpu.PointsSent(), 100u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 101u);
+    EXPECT_EQ(gpu.PointsSent(), 100u);
 
     // A machine standing still repeats its position: the path keeps every point, the line needs one.
     while (series.Count() < 5000)
         series.Add({0, 0, 0});
-    EXPECT_EQ(gpu.Sync(gl, series), 102u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 102u);
+    EXPECT_EQ(gpu.Kept(), 101u);
     EXPECT_EQ(gpu.Uploaded(), 5000u);
     EXPECT_EQ(gpu.Capacity(), 8192u);
-    EXPECT_EQ(gpu.PointsSent(), 101u + 102u);
+    EXPECT_EQ(gpu.PointsSent(), 100u + 101u);
 
     series.Clear();
-    EXPECT_EQ(gpu.Sync(gl, series), 0u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 0u);
     series.Add({4, 5, 6});
-    EXPECT_EQ(gpu.Sync(gl, series), 1u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 1u);
     EXPECT_LE(gpu.Capacity(), 4096u);
-    gpu.Release(&gl);
-    context.doneCurrent();
+}
+
+TEST_F(PathGpuBuffer, AnotherViewThinsThePathAfresh)
+{
+    AddZigzag(100);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 100u);
+    // A ten-thousandth of the size: the teeth shrink far below the tolerance and the line runs straight.
+    QMatrix4x4 far;
+    far.scale(0.0001f);
+    EXPECT_EQ(gpu.Sync(gl(), series, {far, view.Pixels}), 2u);
+    EXPECT_EQ(gpu.Kept(), 1u);
+    EXPECT_EQ(gpu.PointsSent(), 99u + 1u);
+    EXPECT_EQ(gpu.Capacity(), 4096u);
+    EXPECT_EQ(gpu.Sync(gl(), series, view), 100u);
 }
 
 class ChartWindow : public ::testing::Test {

@@ -355,8 +355,24 @@ TEST_F(EngineJobTest, ExceptionEndsTheThreadWithoutTheStopSteps)
     EXPECT_EQ(engine_->LastJobEnd->Detail, "listing gone");
     const auto job = JobTraffic();
     EXPECT_EQ(CountRequests(job, "t"), 0);
-    ASSERT_FALSE(job.empty());
-    EXPECT_EQ(job.back().request, "s51:N1X40000");
+    // The failing fetch joins the display after the line's status read.
+    ASSERT_GE(job.size(), 2U);
+    EXPECT_EQ(job[job.size() - 2].request, "s51:N1X40000");
+    EXPECT_EQ(job.back().request, "g10");
+}
+
+// A host whose calls cross threads waits for that thread each time: a job
+// cycle (a line, a status read) crosses once, the next line's fetch joined
+// to the display. Besides one call per display there is only the job's
+// first fetch and the publishes.
+TEST_F(EngineJobTest, EachCycleCrossesToTheHostOnce)
+{
+    StartJob(Moves(40, 100), 40, Scaled(1000));
+    ASSERT_TRUE(host_.WaitForPublished({1, 0}));
+    const int published = static_cast<int>(host_.Published().size());
+    const auto traffic = Finish();
+    EXPECT_EQ(CheckStreaming(SplitAtFifoResets(traffic).at(0), host_.JobLines()), "");
+    EXPECT_EQ(host_.handOvers, CountRequests(traffic, "g10") + published + 1);
 }
 
 // STOP pressed while the engine sends the pause's soft stop survives the

@@ -34,6 +34,7 @@ std::uint8_t JobHost::Request()
 
 void JobHost::FetchLine(TEngineThread& engine)
 {
+    handOvers += joined_ ? 0 : 1;
     if (onFetch)
         onFetch(engine);
     std::lock_guard lock(mutex_);
@@ -50,6 +51,7 @@ void JobHost::FetchLine(TEngineThread& engine)
 
 void JobHost::UpdateRunControls(TEngineThread& engine)
 {
+    ++handOvers;
     {
         std::lock_guard lock(mutex_);
         published.push_back(engine.RunMode);
@@ -64,6 +66,7 @@ void JobHost::UpdateRunControls(TEngineThread& engine)
 
 void JobHost::ShowStatus(TEngineThread& engine)
 {
+    handOvers += joined_ ? 0 : 1;
     if (onShow)
         onShow(engine);
     {
@@ -77,6 +80,14 @@ void JobHost::ShowStatus(TEngineThread& engine)
     changed_.notify_all();
     if (afterHandOver)
         afterHandOver(engine);
+}
+
+void JobHost::FetchLineAndShowStatus(TEngineThread& engine)
+{
+    ++handOvers;
+    joined_ = true;
+    EngineHost::FetchLineAndShowStatus(engine);
+    joined_ = false;
 }
 
 void JobHost::EngineEnded(TEngineThread&)

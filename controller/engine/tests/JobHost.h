@@ -8,6 +8,7 @@
 #include "EngineHost.h"
 #include "RunRequestGuard.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     void FetchLine(TEngineThread& engine) override;
     void UpdateRunControls(TEngineThread& engine) override;
     void ShowStatus(TEngineThread& engine) override;
+    void FetchLineAndShowStatus(TEngineThread& engine) override;
     void EngineEnded(TEngineThread& engine) override;
 
     // Waits up to timeout for pred (called under the lock); false on time-out.
@@ -60,6 +62,8 @@ public:
     std::vector<std::string> notices;
     std::vector<Display> displays;
     bool ended = false;
+    // Calls into the host, the two of a joined call counted once.
+    std::atomic<int> handOvers{0};
 
 private:
     mutable std::mutex mutex_;
@@ -68,4 +72,6 @@ private:
     std::int32_t gcodeLines_ = 0;
     std::uint8_t request_ = 0;
     RunRequestGuard guard_;
+    // Engine thread only: inside FetchLineAndShowStatus.
+    bool joined_ = false;
 };
