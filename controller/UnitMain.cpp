@@ -11,6 +11,7 @@
 #include "LineStore.h"
 #include "LocaleNumbers.h"
 #include "PortTable.h"
+#include "DisplayPacer.h"
 #include "RepaintThrottle.h"
 #include "SettingsFile.h"
 #include "UnitVX7.h"
@@ -68,6 +69,7 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     BuildWindow();
     // Parented to the window, which owns it.
     repaintThrottle_ = new RepaintThrottle(*this);
+    displayPacer_ = new DisplayPacer(*this, [this] { ShowStoredDisplay(); });
     ConnectHandlers();
     FormCreate();
 }

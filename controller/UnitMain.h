@@ -2,6 +2,7 @@
 // the live status display, the jog pad and the settings tab.
 #pragma once
 
+#include "DeviceStatus.h"
 #include "RunRequestGuard.h"
 #include "UnitComport.h"
 
@@ -25,6 +26,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
+class DisplayPacer;
 class RepaintThrottle;
 class EngineBridge;
 struct JobEndReason;
@@ -85,6 +87,9 @@ public:
     void FetchLine(TEngineThread& engine);
     void UpdateRunControls(TEngineThread& engine);
     void ShowStatus(TEngineThread& engine);
+    // The displays' values reach the widgets at most once per frame; this
+    // sets them now.
+    void ShowPendingDisplay();
 
     // ---- job ----
     void btn_fileClick();
@@ -213,9 +218,11 @@ private:
     void StopJobAndWait();
     void ServeEngineUntil(const std::function<bool()>& done);
     void ReportJobEnd(const JobEndReason& reason);
-    void ShowSnapshot(const TEngineThread& engine, double x, double y, double z);
+    // Sets the widgets from what the displays stored (DisplayPacer).
+    void ShowStoredDisplay();
+    void ShowSnapshot(const DeviceActs& acts);
     // ---- job part of the status display and the run requests ----
-    void ShowJob(TEngineThread& engine);
+    void ShowJob();
     void HighlightGCodeLine(std::int32_t line);
     void ShowProgress(double percent);
     void ShowElapsed(std::uint32_t milliseconds);
@@ -229,6 +236,18 @@ private:
 
     std::string settingsPath_;
     RepaintThrottle* repaintThrottle_ = nullptr;
+    DisplayPacer* displayPacer_ = nullptr;
+    // What the engine's displays stored since the widgets were last set.
+    struct StoredDisplay {
+        DeviceActs Acts;
+        // The job's part, from the last display during a job.
+        bool JobChanged = false;
+        std::uint32_t LastBufferedLine = 0;
+        std::int32_t GCodeLineCount = 0;
+        std::uint32_t ElapsedMs = 0;
+        // The device line fetched last, -1 when none was since.
+        int FetchedRow = -1;
+    } stored_;
     int unitTag_ = 1;
     int velUnitTag_ = 0;
     std::unique_ptr<LineStore> gcodeLines_;

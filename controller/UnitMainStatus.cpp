@@ -2,6 +2,7 @@
 // texts, the job's part of it, and the hand-over of the requested run mode.
 #include "UnitMain.h"
 
+#include "DisplayPacer.h"
 #include "EngineThread.h"
 #include "JobMessages.h"
 #include "JobProgress.h"
@@ -21,31 +22,51 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
-// No explicit repaint at the end: the engine's calls arrive as posted
-// events, so the event loop runs between them and paints what changed, at
-// most once per screen frame and right after a display (RepaintThrottle).
+// A display stores what the engine read and hands the request over; the
+// widgets follow at most once per screen frame, right after a display
+// (DisplayPacer), and are painted right after that (RepaintThrottle). The
+// path takes every point, and the end test its count, at each display.
 void Tfmmain::ShowStatus(TEngineThread& engine)
 {
-    const DeviceActs& acts = engine.Acts;
+    stored_.Acts = engine.Acts;
+    if (engine.RunMode != 0) {
+        const TGCodeParam& param = Converter->Param;
+        putxyz(param.StepsToUnits(engine.Acts.PosX), param.StepsToUnits(engine.Acts.PosY),
+               param.StepsToUnits(engine.Acts.PosZ));
+        engine.GCodeLineCount = static_cast<std::int32_t>(std::min<std::size_t>(GCodeLineCount(), INT_MAX));
+        stored_.JobChanged = true;
+        stored_.LastBufferedLine = engine.LastBufferedLine;
+        stored_.GCodeLineCount = engine.GCodeLineCount;
+        stored_.ElapsedMs = TickCount() - engine.StartTick;
+    }
+    engine.RunMode = RunRequest;
+    runRequestGuard_.Taken();
+    displayPacer_->Request();
+    repaintThrottle_->DisplayDone();
+}
+
+void Tfmmain::ShowPendingDisplay()
+{
+    displayPacer_->Flush();
+}
+
+void Tfmmain::ShowStoredDisplay()
+{
+    ShowSnapshot(stored_.Acts);
+    if (std::exchange(stored_.JobChanged, false))
+        ShowJob();
+    if (stored_.FetchedRow >= 0)
+        lb_vx7code->setCurrentIndex(vx7Model_->index(std::exchange(stored_.FetchedRow, -1)));
+}
+
+void Tfmmain::ShowSnapshot(const DeviceActs& acts)
+{
     const TGCodeParam& param = Converter->Param;
     const double x = param.StepsToUnits(acts.PosX);
     const double y = param.StepsToUnits(acts.PosY);
     const double z = param.StepsToUnits(acts.PosZ);
-    ShowSnapshot(engine, x, y, z);
-    if (engine.RunMode != 0) {
-        putxyz(x, y, z);
-        ShowJob(engine);
-    }
-    engine.RunMode = RunRequest;
-    runRequestGuard_.Taken();
-    repaintThrottle_->DisplayDone();
-}
-
-void Tfmmain::ShowSnapshot(const TEngineThread& engine, double x, double y, double z)
-{
-    const DeviceActs& acts = engine.Acts;
-    const TGCodeParam& param = Converter->Param;
     SetValueText(*lb_cax, FormatFixed(x, 4));
     SetValueText(*lb_cay, FormatFixed(y, 4));
     SetValueText(*lb_caz, FormatFixed(z, 4));
@@ -67,15 +88,14 @@ void Tfmmain::ShowSnapshot(const TEngineThread& engine, double x, double y, doub
 // Labels and check boxes ignore a value they already show, and value
 // labels change without a relayout (SetValueText), so a display costs only
 // what changed.
-void Tfmmain::ShowJob(TEngineThread& engine)
+void Tfmmain::ShowJob()
 {
-    const std::int32_t line = engine.Acts.CurrentLine;
+    const std::int32_t line = stored_.Acts.CurrentLine;
     HighlightGCodeLine(line);
-    SetValueText(*lb_cbufnum, QString::number(engine.LastBufferedLine));
-    SetValueText(*lb_numdiff, QString::number(engine.LastBufferedLine - static_cast<std::uint32_t>(line)));
-    engine.GCodeLineCount = static_cast<std::int32_t>(std::min<std::size_t>(GCodeLineCount(), INT_MAX));
-    ShowProgress(JobProgress(line, engine.GCodeLineCount));
-    ShowElapsed(TickCount() - engine.StartTick);
+    SetValueText(*lb_cbufnum, QString::number(stored_.LastBufferedLine));
+    SetValueText(*lb_numdiff, QString::number(stored_.LastBufferedLine - static_cast<std::uint32_t>(line)));
+    ShowProgress(JobProgress(line, stored_.GCodeLineCount));
+    ShowElapsed(stored_.ElapsedMs);
 }
 
 // The device may report -1 (after a FIFO reset) or a line of an earlier,
@@ -107,7 +127,8 @@ void Tfmmain::FetchLine(TEngineThread& engine)
         return;
     }
     const auto index = static_cast<std::size_t>(engine.LineIndex);
-    lb_vx7code->setCurrentIndex(vx7Model_->index(static_cast<int>(index)));
+    stored_.FetchedRow = static_cast<int>(index);
+    displayPacer_->Request();
     const std::uint32_t tag = VX7LineTag(index);
     if (tag != 0)
         engine.LastBufferedLine = tag;
@@ -118,6 +139,8 @@ void Tfmmain::FetchLine(TEngineThread& engine)
 // back of the engine's mode (RunRequestGuard).
 void Tfmmain::UpdateRunControls(TEngineThread& engine)
 {
+    // A job's start, stop and end show with the values that led to them.
+    displayPacer_->Flush();
     publishedMode_ = engine.RunMode;
     UpdateControls(engine.RunMode != 0);
     UpdateRunButtons(engine.RunMode);

@@ -2,6 +2,7 @@
 // without measuring every text, and listings that scroll to their current
 // row once per frame instead of on every change.
 #include "CurrentRowFollower.h"
+#include "DisplayPacer.h"
 #include "RepaintThrottle.h"
 #include "ScreenFrame.h"
 #include "ValueLabel.h"
@@ -117,6 +118,35 @@ TEST(RepaintThrottle, HeldPaintGoesRightAfterADisplay)
         EXPECT_EQ(throttle->Paints(), held + 1);
     }
     EXPECT_GT(checked, 0);
+}
+
+// The engine's displays come far faster than frames: the widgets are set
+// at most once per frame, never inside a display, and the last display
+// always reaches them, also when no further one comes.
+TEST(DisplayPacer, ShowsOncePerFrameAndAlwaysTheLast)
+{
+    QWidget window;
+    int shows = 0;
+    int stored = 0;
+    int shown = -1;
+    auto* pacer = new DisplayPacer(window, [&] {
+        ++shows;
+        shown = stored;
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (stored = 1; stored <= 2000; ++stored) {
+        const int before = shows;
+        pacer->Request();
+        EXPECT_EQ(shows, before) << "inside the display";
+        QCoreApplication::processEvents();
+    }
+    --stored;
+    EXPECT_LE(shows, elapsed.elapsed() / ScreenFrameMs(window) + 2);
+    EXPECT_TRUE(WaitUntil([&] { return shown == stored; }));
+    const int settled = shows;
+    QTest::qWait(3 * ScreenFrameMs(window));
+    EXPECT_EQ(shows, settled) << "nothing new, nothing shown";
 }
 
 class CurrentRowFollowerTest : public ::testing::Test {

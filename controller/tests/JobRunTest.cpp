@@ -401,6 +401,9 @@ TEST_F(JobRunTest, JobDisplayOfOneSnapshot)
         const qlonglong points = PathPoints();
         w.ShowStatus(engine);
         EXPECT_EQ(PathPoints(), points + 1);
+        EXPECT_EQ(engine.GCodeLineCount, 11);
+        // The widgets follow at the next frame; the count and the point are there at once.
+        w.ShowPendingDisplay();
         EXPECT_EQ(w.SelectedGCodeLine(), c.selected);
         EXPECT_EQ(w.lb_numdiff->text(), c.numdiff);
         // Value labels keep a fixed size but grow for a text that needs it.
@@ -408,7 +411,6 @@ TEST_F(JobRunTest, JobDisplayOfOneSnapshot)
         EXPECT_EQ(w.lb_cbufnum->text(), QString::number(c.buffered));
         EXPECT_EQ(w.StatusPanelText(2), Localized(c.progress));
         EXPECT_TRUE(w.StatusPanelText(4).startsWith("01:02:0")) << w.StatusPanelText(4).toStdString();
-        EXPECT_EQ(engine.GCodeLineCount, 11);
     }
     // Idle: no path point, counters and progress keep their values.
     engine.RunMode = 0;
@@ -417,6 +419,7 @@ TEST_F(JobRunTest, JobDisplayOfOneSnapshot)
     const qlonglong points = PathPoints();
     w.ShowStatus(engine);
     EXPECT_EQ(PathPoints(), points);
+    w.ShowPendingDisplay();
     EXPECT_EQ(w.SelectedGCodeLine(), 0);
     EXPECT_EQ(w.lb_cnum->text(), "3");
 }
