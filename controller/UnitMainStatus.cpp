@@ -127,8 +127,8 @@ void Tfmmain::FetchLine(TEngineThread& engine)
         return;
     }
     const auto index = static_cast<std::size_t>(engine.LineIndex);
+    // Shown with the display that follows every fetch, or with the publish.
     stored_.FetchedRow = static_cast<int>(index);
-    displayPacer_->Request();
     const std::uint32_t tag = VX7LineTag(index);
     if (tag != 0)
         engine.LastBufferedLine = tag;
