@@ -14,20 +14,22 @@ DisplayPacer::DisplayPacer(QWidget& window, std::function<void()> show)
     connect(&late_, &QTimer::timeout, this, [this] { Flush(); });
 }
 
-void DisplayPacer::Request()
+bool DisplayPacer::Request()
 {
     pending_ = true;
     if (queued_)
-        return;
+        return true;
     const int frame = ScreenFrameMs(window_);
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frame;
     if (since >= frame) {
         // Runs once the call that asked has returned.
         queued_ = true;
         QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
-    } else if (!late_.isActive()) {
-        late_.start(static_cast<int>(2 * frame - since));
+        return true;
     }
+    if (!late_.isActive())
+        late_.start(static_cast<int>(2 * frame - since));
+    return false;
 }
 
 void DisplayPacer::Flush()

@@ -17,8 +17,9 @@ public:
     // show sets the widgets from what the displays stored; parented to window.
     DisplayPacer(QWidget& window, std::function<void()> show);
 
-    // A display stored something new.
-    void Request();
+    // A display stored something new; true when the widgets are set right
+    // after it.
+    bool Request();
     // Shows what is pending now.
     void Flush();
 

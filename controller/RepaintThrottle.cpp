@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 RepaintThrottle::RepaintThrottle(QWidget& window) : QObject(&window), window_(window)
 {
     deferred_.setObjectName(QStringLiteral("RepaintThrottle"));
@@ -25,20 +27,25 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event)
     if (watched != &window_ || event->type() != QEvent::UpdateRequest || releasing_)
         return QObject::eventFilter(watched, event);
     const int frame = ScreenFrameMs(window_);
-    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= frame) {
+    const bool stretchTaken = widgetsSet_ && sinceDisplay_.elapsed() < frame;
+    if (!stretchTaken && (!sincePaint_.isValid() || sincePaint_.elapsed() >= frame)) {
         sincePaint_.start();
         ++paints_;
         return false;
     }
     // A frame late: the displays of a running engine release it sooner.
-    if (!deferred_.isActive())
-        deferred_.start(static_cast<int>(2 * frame - sincePaint_.elapsed()));
+    if (!deferred_.isActive()) {
+        const qint64 due = stretchTaken ? frame : 2 * frame - sincePaint_.elapsed();
+        deferred_.start(static_cast<int>(std::max<qint64>(due, 1)));
+    }
     return true;
 }
 
-void RepaintThrottle::DisplayDone()
+void RepaintThrottle::DisplayDone(bool widgetsSet)
 {
-    if (!deferred_.isActive() || sincePaint_.elapsed() < ScreenFrameMs(window_))
+    sinceDisplay_.start();
+    widgetsSet_ = widgetsSet;
+    if (widgetsSet || !deferred_.isActive() || sincePaint_.elapsed() < ScreenFrameMs(window_))
         return;
     deferred_.stop();
     QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);

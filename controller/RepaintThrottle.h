@@ -19,8 +19,10 @@ public:
     int Paints() const { return paints_; }
     // At the end of a display the engine waits for: a held paint that is
     // due goes right after it, while the engine is back on the line, not
-    // at a moment when the next display would have to wait for it.
-    void DisplayDone();
+    // at a moment when the next display would have to wait for it. When
+    // the widgets are being set in that stretch (widgetsSet), the paint
+    // takes the next one: both in one stretch outlast a fast line's cycle.
+    void DisplayDone(bool widgetsSet = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +32,8 @@ private:
 
     QWidget& window_;
     QElapsedTimer sincePaint_;
+    QElapsedTimer sinceDisplay_;
+    bool widgetsSet_ = false;
     QTimer deferred_;
     bool releasing_ = false;
     int paints_ = 0;

@@ -26,7 +26,7 @@
 
 // A display stores what the engine read and hands the request over; the
 // widgets follow at most once per screen frame, right after a display
-// (DisplayPacer), and are painted right after that (RepaintThrottle). The
+// (DisplayPacer), and are painted right after the next (RepaintThrottle). The
 // path takes every point, and the end test its count, at each display.
 void Tfmmain::ShowStatus(TEngineThread& engine)
 {
@@ -43,8 +43,7 @@ void Tfmmain::ShowStatus(TEngineThread& engine)
     }
     engine.RunMode = RunRequest;
     runRequestGuard_.Taken();
-    displayPacer_->Request();
-    repaintThrottle_->DisplayDone();
+    repaintThrottle_->DisplayDone(displayPacer_->Request());
 }
 
 void Tfmmain::ShowPendingDisplay()

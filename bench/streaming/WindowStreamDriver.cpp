@@ -5,7 +5,8 @@
 // and at the end; --show-path shows the path viewer during the job, and
 // --preload-path N gives it N points once RUN has cleared it, before the
 // job's first line (their time is not counted); --paint-report lists what
-// was painted during the job.
+// was painted during the job; --no-paint paints nothing during the job,
+// which leaves the hand-overs alone: the ceiling the paints cut into.
 #include "ChildProcess.h"
 #include "PathWindowProbe.h"
 #include "UnitMain.h"
@@ -85,6 +86,12 @@ private:
     std::map<QString, Entry> byWidget_;
 };
 
+// Swallows the window's paint requests, so nothing is painted.
+class NoPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 // The GUI thread's time per kind of event: how long a hand-over may wait
 // for what the thread is doing.
 class TimedApplication : public QApplication {
@@ -153,6 +160,7 @@ int main(int argc, char** argv)
 {
     bool showPath = false;
     bool paintReport = false;
+    bool noPaint = false;
     long preload = 0;
     bool usage = argc < 4;
     for (int i = 4; i < argc && !usage; ++i) {
@@ -160,13 +168,15 @@ int main(int argc, char** argv)
             showPath = true;
         else if (std::strcmp(argv[i], "--paint-report") == 0)
             paintReport = true;
+        else if (std::strcmp(argv[i], "--no-paint") == 0)
+            noPaint = true;
         else if (std::strcmp(argv[i], "--preload-path") == 0 && i + 1 < argc)
             preload = std::atol(argv[++i]);
         else
             usage = true;
     }
     if (usage || preload < 0) {
-        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD [--show-path] [--preload-path N] [--paint-report]\n");
+        std::fprintf(stderr, "usage: vx7_window_stream SETTINGS JOB BAUD [--show-path] [--preload-path N] [--paint-report] [--no-paint]\n");
         return 2;
     }
     TimedApplication app(argc, argv);
@@ -191,6 +201,9 @@ int main(int argc, char** argv)
     if (paintReport)
         app.installEventFilter(&paints);
     app.timing = paintReport;
+    NoPaint noPaints;
+    if (noPaint)
+        window.installEventFilter(&noPaints);
     QElapsedTimer timer;
     timer.start();
     window.btn_run->click();
@@ -204,8 +217,13 @@ int main(int argc, char** argv)
                 static_cast<long long>(timer.elapsed()));
     std::fflush(stdout);
     const bool started = WaitFor(app, [&] { return window.btn_stop->isEnabled(); }, 5000);
+    // Timed as vx7cli times a job: from the engine's publish of the run
+    // mode, not from the press, which waits for the idle engine's display.
+    QElapsedTimer streaming;
+    streaming.start();
     const bool ended = started && WaitFor(app, [&] { return window.btn_run->isEnabled(); }, 3600 * 1000);
-    const qint64 elapsed = timer.elapsed() - preloadMs;
+    const qint64 elapsed = streaming.elapsed();
+    const qint64 fromPress = timer.elapsed() - preloadMs;
     if (!ended) {
         std::fprintf(stderr, "the job did not %s\n", started ? "end" : "start");
         return 1;
@@ -217,7 +235,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "path frames %lld, drawn whole %lld\n", chart->property("framesDrawn").toLongLong(),
                          chart->property("wholeFramesDrawn").toLongLong());
     }
-    std::printf("elapsed_ms=%lld lines=%zu points=%lld rss_end_kb=%ld\n", static_cast<long long>(elapsed),
+    std::printf("elapsed_ms=%lld from_press_ms=%lld lines=%zu points=%lld rss_end_kb=%ld\n",
+                static_cast<long long>(elapsed), static_cast<long long>(fromPress),
                 window.VX7LineCount(), PathPoints(), ResidentKb(getpid()));
     window.close();
     return 0;

@@ -87,7 +87,8 @@ TEST(ValueLabel, ChangeRepaintsTheLabelAlone)
 
 // A change right after a paint is held for the next frame. A display that
 // ends once the frame is due lets it go at once, after the display's own
-// event, not at the later moment the throttle's timer would pick.
+// event, not at the later moment the throttle's timer would pick; a display
+// after which the widgets are set leaves the paint to the next one.
 TEST(RepaintThrottle, HeldPaintGoesRightAfterADisplay)
 {
     QWidget window;
@@ -112,6 +113,10 @@ TEST(RepaintThrottle, HeldPaintGoesRightAfterADisplay)
         if (throttle->Paints() != held)
             continue;
         ++checked;
+        // The widgets are set after this display: the paint waits its turn.
+        throttle->DisplayDone(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(throttle->Paints(), held) << "in the stretch the widgets take";
         throttle->DisplayDone();
         EXPECT_EQ(throttle->Paints(), held) << "not inside the display";
         QCoreApplication::processEvents();
