@@ -9,6 +9,8 @@
 int RunDeviceCommand(const std::vector<std::string>& args);
 // args: everything after "translate".
 int RunTranslateCommand(const std::vector<std::string>& args);
+// args: everything after "estimate".
+int RunEstimateCommand(const std::vector<std::string>& args);
 // args: everything after "ports".
 int RunPortsCommand(const std::vector<std::string>& args);
 // args: everything after "run". Exit status: 0 job done, 1 translation or

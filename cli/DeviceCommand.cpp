@@ -15,6 +15,7 @@ enum ExitStatus { kExitSuccess = 0, kExitFailed = 1, kExitUsage = 2 };
 constexpr const char* kUsageLines =
     "usage: vx7cli [--port N | --device PATH] [--baud B] [--timeout MS] COMMAND [ARGS]\n"
     "       vx7cli translate ...   (G-code to device lines)\n"
+    "       vx7cli estimate ...    (a job's extents, path length and run time; 'vx7cli estimate --help')\n"
     "       vx7cli run ...         (stream a G-code job; 'vx7cli run --help')\n"
     "       vx7cli ports ...       (the serial devices found; 'vx7cli ports --help')\n";
 

@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     try {
         if (!args.empty() && args[0] == "translate")
             return RunTranslateCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "estimate")
+            return RunEstimateCommand({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "ports")
             return RunPortsCommand({args.begin() + 1, args.end()});
         if (const std::size_t run = RunWordIndex(args); run < args.size()) {

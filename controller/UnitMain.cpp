@@ -12,6 +12,7 @@
 #include "LocaleNumbers.h"
 #include "PortTable.h"
 #include "DisplayPacer.h"
+#include "JobPreviewer.h"
 #include "RepaintThrottle.h"
 #include "SettingsFile.h"
 #include "UnitVX7.h"
@@ -70,12 +71,17 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     // Parented to the window, which owns it.
     repaintThrottle_ = new RepaintThrottle(*this);
     displayPacer_ = new DisplayPacer(*this, [this] { ShowStoredDisplay(); });
+    previewer_ = new JobPreviewer(this, [this](std::shared_ptr<const JobPreview> preview) {
+        ShowPreview(std::move(preview));
+    });
     ConnectHandlers();
     FormCreate();
 }
 
 Tfmmain::~Tfmmain()
 {
+    // Its worker reads the G-code lines, which go before the children.
+    previewer_->Cancel();
     ShutDownEngine();
     ResultCode ignored = 0;
     ClosePortLocked(ignored);

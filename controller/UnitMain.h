@@ -29,6 +29,8 @@ class QToolButton;
 class DisplayPacer;
 class RepaintThrottle;
 class EngineBridge;
+class JobPreviewer;
+struct JobPreview;
 struct JobEndReason;
 class JobListing;
 class LineStore;
@@ -104,6 +106,9 @@ public:
     std::string_view VX7LineText(std::size_t index) const;
     std::uint32_t VX7LineTag(std::size_t index) const;
     int SelectedGCodeLine() const;
+    // The loaded job's preview is done: its facts or its error shown, and
+    // its whole plan in the path window.
+    bool PreviewShown() const { return previewShown_; }
 
     // ---- jog pad and homing menu (by the sender's tag) ----
     void btn_xplusClick(int tag);
@@ -144,6 +149,8 @@ public:
     QPushButton* btn_hidepath = nullptr;
 
     QPushButton* btn_file = nullptr;
+    // The loaded job's extent, path length and run time, or why it has none.
+    QLabel* lb_jobfacts = nullptr;
     QLabel* lb_cnum = nullptr;
     QLabel* lb_cbufnum = nullptr;
     QLabel* lb_numdiff = nullptr;
@@ -226,6 +233,12 @@ private:
     void HighlightGCodeLine(std::int32_t line);
     void ShowProgress(double percent);
     void ShowElapsed(std::uint32_t milliseconds);
+    // ---- the loaded job's preview ----
+    void StartPreview();
+    void DropPreview();
+    void ShowPreview(std::shared_ptr<const JobPreview> preview);
+    void FeedPlan();
+    void ShowTimeLeft(std::int32_t line);
     void RequestRunMode(std::uint8_t mode);
     void GuardConversion(const std::function<void()>& handler);
     void Submit();
@@ -261,7 +274,13 @@ private:
     // A close is waiting for its job to stop; further closes are ignored.
     bool closing_ = false;
     bool askBeforeClosing_ = true;
-    std::array<QLabel*, 5> statusPanels_{};
+    // Progress and time as the panels 1 to 4 show them; 5 is the time left.
+    std::array<QLabel*, 6> statusPanels_{};
+    JobPreviewer* previewer_ = nullptr;
+    std::shared_ptr<const JobPreview> preview_;
+    // Points of the preview's path handed to the path window so far.
+    std::size_t planFed_ = 0;
+    bool previewShown_ = false;
     QDialog* i2cPanel_ = nullptr;
     QDialog* vx7Panel_ = nullptr;
 };

@@ -13,6 +13,7 @@
 
 void Tfmmain::ClearListings()
 {
+    DropPreview();
     gcodeModel_->Replace([](LineStore& lines) { lines.Clear(); });
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
 }
@@ -29,6 +30,7 @@ void Tfmmain::btn_fileClick()
 bool Tfmmain::LoadGCodeFile(const QString& path)
 {
     std::string error;
+    DropPreview();
     gcodeModel_->Replace([&](LineStore& lines) {
         lines.Clear();
         ::LoadGCodeFile(path.toLocal8Bit().toStdString(), lines, error);
@@ -37,6 +39,7 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
         ShowMessage(QString::fromLocal8Bit(error.c_str()));
         return false;
     }
+    StartPreview();
     return true;
 }
 

@@ -207,6 +207,10 @@ QWidget* Tfmmain::BuildListingArea()
     PageControl2->addTab(lb_gcode, QStringLiteral("GCode"));
     PageControl2->addTab(lb_vx7code, QStringLiteral("VX7 Code"));
     layout->addWidget(PageControl2, 1);
+    lb_jobfacts = Named(new QLabel, "lb_jobfacts");
+    lb_jobfacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lb_jobfacts->setWordWrap(true);
+    layout->addWidget(lb_jobfacts);
     return area;
 }
 
@@ -432,8 +436,8 @@ QWidget* Tfmmain::BuildSettingsTab()
 void Tfmmain::BuildStatusBar()
 {
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
-    static const char* const texts[5] = {"", "Progress", "0,00%", "Time", "00:00:00.000"};
-    for (int i = 0; i < 5; ++i) {
+    static const char* const texts[6] = {"", "Progress", "0,00%", "Time", "00:00:00.000", ""};
+    for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(QString::fromLatin1(texts[i]));
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         const bool raised = i == 1 || i == 3;
@@ -441,7 +445,7 @@ void Tfmmain::BuildStatusBar()
         panel->setContentsMargins(4, 0, 4, 0);
         if (i == 0)
             panel->setFixedWidth(250);
-        else if (i == 2 || i == 4)
+        else if (i == 2 || i == 4 || i == 5)
             panel->setMinimumWidth(100);
         statusPanels_[i] = panel;
         StatusBar1->addWidget(panel, i == 0 ? 0 : 0);

@@ -95,6 +95,7 @@ void Tfmmain::ShowJob()
     SetValueText(*lb_numdiff, QString::number(stored_.LastBufferedLine - static_cast<std::uint32_t>(line)));
     ShowProgress(JobProgress(line, stored_.GCodeLineCount));
     ShowElapsed(stored_.ElapsedMs);
+    ShowTimeLeft(line);
 }
 
 // The device may report -1 (after a FIFO reset) or a line of an earlier,
@@ -148,6 +149,8 @@ void Tfmmain::UpdateRunControls(TEngineThread& engine)
         SetStatusText(QString::fromLocal8Bit(JobStopText(*engine.HeldAtStop).c_str()));
     if (engine.RunMode == 0 && engine.LastJobEnd)
         ReportJobEnd(*engine.LastJobEnd);
+    if (engine.RunMode == 0)
+        ShowTimeLeft(-1);
 }
 
 // The status bar keeps why the job ended. An end by a fault also gets a

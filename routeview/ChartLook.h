@@ -12,3 +12,6 @@ struct TChartLook {
 
     bool operator==(const TChartLook&) const = default;
 };
+
+// The planned path's line: a pale slate tone, apart from the walls' greys, that the executed path's line reads over.
+constexpr QColor PlanLineColor(150, 170, 200);

@@ -1,5 +1,5 @@
-// The chart's picture kept between frames: walls, grid and the path drawn so far, so that while the scene stays
-// the same a frame only adds the new stretch of the path and copies the picture to the screen.
+// The chart's picture kept between frames: walls, grid, the planned path and the path drawn so far, so that while
+// the scene stays the same a frame only adds the new stretch of the path and copies the picture to the screen.
 #include "ChartPicture.h"
 
 #include <QOpenGLContext>

@@ -1,5 +1,5 @@
-// The chart's picture kept between frames: walls, grid and the path drawn so far, so that while the scene stays
-// the same a frame only adds the new stretch of the path and copies the picture to the screen.
+// The chart's picture kept between frames: walls, grid, the planned path and the path drawn so far, so that while
+// the scene stays the same a frame only adds the new stretch of the path and copies the picture to the screen.
 #pragma once
 
 #include "ChartBox.h"
@@ -27,6 +27,9 @@ struct TChartScene {
     QSize Size;
     QSize Pixels;
     std::uint64_t Generation = 0;
+    // The plan lies under the path, so any change of it draws everything again; it only grows between clears.
+    std::uint64_t PlanGeneration = 0;
+    std::size_t PlanPoints = 0;
 
     bool operator==(const TChartScene&) const = default;
 };

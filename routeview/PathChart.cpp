@@ -1,4 +1,5 @@
-// The 3D chart (Chart1): one path series, three axes and a view, drawn with OpenGL; the mouse turns, moves, zooms.
+// The 3D chart (Chart1): the path series over the planned path, three axes and a view, drawn with OpenGL; the mouse
+// turns, moves, zooms.
 #include "PathChart.h"
 
 #include "ChartBox.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,19 @@ QMatrix4x4 PathModel(const TChartBox& box, const TChartPoint& origin)
                       0, 0, 0, 1);
 }
 
+TAxisSpan AxisSpan(const TPathBounds& bounds, TChartAxis axis)
+{
+    switch (axis) {
+    case TChartAxis::Bottom:
+        return {bounds.Min.X, bounds.Max.X};
+    case TChartAxis::Left:
+        return {bounds.Min.Y, bounds.Max.Y};
+    case TChartAxis::Depth:
+        break;
+    }
+    return {bounds.Min.Z, bounds.Max.Z};
+}
+
 QString TickText(double value)
 {
     return QLocale::system().toString(value, 'g', 6);
@@ -115,6 +130,25 @@ void TPathChart::ClearPoints()
     RequestFrame();
 }
 
+void TPathChart::AddPlanPoint(const TChartPoint& point)
+{
+    plan_.Add(point);
+    PlanChanged();
+}
+
+void TPathChart::ClearPlan()
+{
+    plan_.Clear();
+    PlanChanged();
+}
+
+void TPathChart::PlanChanged()
+{
+    // The frame asked for draws the plan as it is by then, however many points came meanwhile.
+    if (!std::exchange(planFrameAsked_, true))
+        RequestFrame();
+}
+
 std::optional<std::string> TPathChart::SetAxisRange(TChartAxis axis, const TAxisRangeRequest& request)
 {
     TAxisRange& target = axis == TChartAxis::Bottom ? BottomAxis : axis == TChartAxis::Left ? LeftAxis : DepthAxis;
@@ -126,6 +160,11 @@ std::optional<std::string> TPathChart::SetAxisRange(TChartAxis axis, const TAxis
 const TAxisRange& TPathChart::Axis(TChartAxis axis) const
 {
     return axis == TChartAxis::Bottom ? BottomAxis : axis == TChartAxis::Left ? LeftAxis : DepthAxis;
+}
+
+TAxisSpan TPathChart::ShownSpan(TChartAxis axis) const
+{
+    return Axis(axis).Effective(DataSpan(axis));
 }
 
 void TPathChart::SetView(const TChartView3D& view)
@@ -154,19 +193,20 @@ void TPathChart::FitToPath()
     View3D.Zoom = 100;
     View3D.HorizOffset = 0;
     View3D.VertOffset = 0;
-    if (!Point3DSeries1.Empty()) {
+    if (!Point3DSeries1.Empty() || !plan_.Empty()) {
         // Project every point once at zoom 100 and scale the picture to the extent they cover.
         const TChartBox box = CurrentBox();
         const QMatrix4x4 projectionView =
             View3D.ProjectionMatrix(box.HalfSize(), size()) * View3D.ViewMatrix(box.HalfSize());
         float left = 1, right = -1, bottom = 1, top = -1;
-        for (std::size_t i = 0; i < Point3DSeries1.Count(); ++i) {
-            const QVector3D ndc = projectionView.map(box.ToWorld(Point3DSeries1.Point(i)));
-            left = std::min(left, ndc.x());
-            right = std::max(right, ndc.x());
-            bottom = std::min(bottom, ndc.y());
-            top = std::max(top, ndc.y());
-        }
+        for (const TPathSeries* series : {&Point3DSeries1, &plan_})
+            for (std::size_t i = 0; i < series->Count(); ++i) {
+                const QVector3D ndc = projectionView.map(box.ToWorld(series->Point(i)));
+                left = std::min(left, ndc.x());
+                right = std::max(right, ndc.x());
+                bottom = std::min(bottom, ndc.y());
+                top = std::max(top, ndc.y());
+            }
         const double extent = std::max({double(right - left) / 2, double(top - bottom) / 2, 1e-6});
         View3D.ZoomBy(FitFill / extent);
         View3D.HorizOffset = -View3D.Zoom / 100 * (left + right) / 2 * width() / 2;
@@ -195,18 +235,15 @@ void TPathChart::RequestFrame()
 
 std::optional<TAxisSpan> TPathChart::DataSpan(TChartAxis axis) const
 {
-    if (Point3DSeries1.Empty())
-        return std::nullopt;
-    const TPathBounds& bounds = Point3DSeries1.Bounds();
-    switch (axis) {
-    case TChartAxis::Bottom:
-        return TAxisSpan{bounds.Min.X, bounds.Max.X};
-    case TChartAxis::Left:
-        return TAxisSpan{bounds.Min.Y, bounds.Max.Y};
-    case TChartAxis::Depth:
-        break;
+    // The plan counts as much as the path: the whole job is in view before it runs.
+    std::optional<TAxisSpan> span;
+    for (const TPathSeries* series : {&Point3DSeries1, &plan_}) {
+        if (series->Empty())
+            continue;
+        const TAxisSpan own = AxisSpan(series->Bounds(), axis);
+        span = span ? TAxisSpan{std::min(span->Min, own.Min), std::max(span->Max, own.Max)} : own;
     }
-    return TAxisSpan{bounds.Min.Z, bounds.Max.Z};
+    return span;
 }
 
 TChartBox TPathChart::CurrentBox() const
@@ -243,6 +280,7 @@ void TPathChart::initializeGL()
 void TPathChart::ReleaseGl()
 {
     pathBuffer_.Release(this);
+    planBuffer_.Release(this);
     picture_.Release();
     if (frameBuffer_ != 0)
         glDeleteBuffers(1, &frameBuffer_);
@@ -255,6 +293,7 @@ void TPathChart::paintGL()
 {
     ++framesDrawn_;
     frameClock_.start();
+    planFrameAsked_ = false;
     if (!program_) {
         ClearTarget();
         return;
@@ -287,13 +326,14 @@ void TPathChart::DrawScene(const TChartBox& box, const QMatrix4x4& projectionVie
     const QSize pixels = size() * devicePixelRatio();
     const std::size_t vertices = pathBuffer_.Sync(*this, Point3DSeries1, {pathTransform, pixels});
     const std::size_t kept = pathBuffer_.Kept();
-    const TChartScene scene{View3D,  look_,  box.Bottom(), box.Left(), box.Depth(),
-                            size(), pixels, Point3DSeries1.Generation()};
-    // Painted in order, back to front: walls, grid, path. The path is never hidden by the frame.
+    const TChartScene scene{View3D, look_, box.Bottom(), box.Left(), box.Depth(), size(), pixels,
+                            Point3DSeries1.Generation(), plan_.Generation(), plan_.Count()};
+    // Painted in order, back to front: walls, grid, plan, path. The path is never hidden by the frame or the plan.
     if (picture_.Begin(*context(), defaultFramebufferObject(), scene, kept)) {
         ++wholeFramesDrawn_;
         ClearTarget();
         DrawFrame(BuildChartFrame(box, View3D.EyePosition(box.HalfSize())), projectionView);
+        DrawPlan(box, projectionView);
         DrawPath(pathTransform, 0, kept);
     } else {
         DrawPath(pathTransform, std::max<std::size_t>(picture_.Shown(), 1) - 1, kept);
@@ -335,13 +375,26 @@ void TPathChart::DrawFrame(const TChartFrame& frame, const QMatrix4x4& projectio
         DrawLines(frame.AxisLines, GL_LINES, 0, int(frame.AxisLines.size()), AxisColor);
 }
 
+void TPathChart::DrawPlan(const TChartBox& box, const QMatrix4x4& projectionView)
+{
+    // Only a picture drawn afresh shows the plan, so frames of a still camera never touch its copy.
+    const QMatrix4x4 transform = projectionView * PathModel(box, plan_.Origin());
+    const std::size_t vertices = planBuffer_.Sync(*this, plan_, {transform, size() * devicePixelRatio()});
+    DrawBoundLine(transform, PlanLineColor, 0, vertices);
+}
+
 void TPathChart::DrawPath(const QMatrix4x4& transform, std::size_t first, std::size_t end)
+{
+    pathBuffer_.Bind(*this);
+    DrawBoundLine(transform, look_.LineColor, first, end);
+}
+
+void TPathChart::DrawBoundLine(const QMatrix4x4& transform, const QColor& color, std::size_t first, std::size_t end)
 {
     if (end < first + 2)
         return;
-    pathBuffer_.Bind(*this);
     program_->setUniformValue("transform", transform);
-    program_->setUniformValue("color", look_.LineColor);
+    program_->setUniformValue("color", color);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glDrawArrays(GL_LINE_STRIP, GLint(std::min<std::size_t>(first, INT_MAX)),
                  GLsizei(std::min<std::size_t>(end - first, INT_MAX)));

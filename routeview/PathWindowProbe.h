@@ -1,4 +1,4 @@
-// Finds the path window through Qt alone, for tests and benchmarks; the library exports only its seven functions.
+// Finds the path window through Qt alone, for tests and benchmarks; the library exports only its plain functions.
 #pragma once
 
 class QImage;

@@ -48,6 +48,16 @@ void TfmChart::ClearPath()
     Chart1->ClearPoints();
 }
 
+void TfmChart::AddPlanPoint(double x, double y, double z)
+{
+    Chart1->AddPlanPoint({x, z, y});
+}
+
+void TfmChart::ClearPlan()
+{
+    Chart1->ClearPlan();
+}
+
 std::optional<std::string> TfmChart::SetAxisRange(TChartAxis axis, const TAxisRangeRequest& request)
 {
     return Chart1->SetAxisRange(axis, request);
@@ -71,6 +81,11 @@ qlonglong TfmChart::PointCount() const
     return qlonglong(Chart1->Series().Count());
 }
 
+qlonglong TfmChart::PlanPointCount() const
+{
+    return qlonglong(Chart1->Plan().Count());
+}
+
 QVariantList TfmChart::chartPoint(qlonglong index) const
 {
     if (index < 0 || index >= PointCount())
@@ -87,12 +102,15 @@ QVariantMap TfmChart::axisState(const QString& axis) const
     if (which == TChartAxis::Depth && axis != QLatin1String("depth"))
         return {};
     const TAxisRange& range = Chart1->Axis(which);
+    const TAxisSpan shown = Chart1->ShownSpan(which);
     return {{QStringLiteral("maximum"), range.Maximum()},
             {QStringLiteral("minimum"), range.Minimum()},
             {QStringLiteral("maximumOffset"), range.MaximumOffset()},
             {QStringLiteral("minimumOffset"), range.MinimumOffset()},
             {QStringLiteral("automaticMaximum"), range.AutomaticMaximum()},
-            {QStringLiteral("automaticMinimum"), range.AutomaticMinimum()}};
+            {QStringLiteral("automaticMinimum"), range.AutomaticMinimum()},
+            {QStringLiteral("shownMaximum"), shown.Max},
+            {QStringLiteral("shownMinimum"), shown.Min}};
 }
 
 void TfmChart::EditChart()

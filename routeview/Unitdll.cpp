@@ -1,4 +1,4 @@
-// The seven exports: plain functions that hand numbers to the one path window.
+// The exports: plain functions that hand numbers to the one path window.
 #include "routeview.h"
 
 #include "ChartLifetime.h"
@@ -27,6 +27,18 @@ void ApplyRange(const char* exportName, TChartAxis axis, const TAxisRangeRequest
                      refusal->c_str());
 }
 
+// A non-finite coordinate would wreck the automatic ranges and the drawing of the whole line: such a point is
+// skipped, and told on stderr the first time for each export.
+bool Finite(const char* exportName, bool& reported, double x, double y, double z)
+{
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z))
+        return true;
+    if (!std::exchange(reported, true))
+        std::fprintf(stderr, "routeview: %s: point (%g, %g, %g) skipped: not a finite number "
+                             "(further such points are skipped silently)\n", exportName, x, y, z);
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -39,18 +51,10 @@ void clearpath()
 
 void putxyz(double x, double y, double z)
 {
+    static bool reported = false;
     TfmChart* chart = ChartForCall("putxyz");
-    if (!chart)
-        return;
-    // A non-finite coordinate would wreck the automatic ranges and the drawing of the whole path.
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-        static bool reported = false;
-        if (!std::exchange(reported, true))
-            std::fprintf(stderr, "routeview: putxyz: point (%g, %g, %g) skipped: not a finite number "
-                                 "(further such points are skipped silently)\n", x, y, z);
-        return;
-    }
-    chart->AddMachinePoint(x, y, z);
+    if (chart && Finite("putxyz", reported, x, y, z))
+        chart->AddMachinePoint(x, y, z);
 }
 
 void xrange(double max, double min, std::int32_t maxOffset, std::int32_t minOffset, std::uint32_t autoMax,
@@ -81,6 +85,20 @@ void hidepath()
 {
     if (TfmChart* chart = ChartForCall("hidepath"))
         chart->HidePath();
+}
+
+void clearplan()
+{
+    if (TfmChart* chart = ChartForCall("clearplan"))
+        chart->ClearPlan();
+}
+
+void putplan(double x, double y, double z)
+{
+    static bool reported = false;
+    TfmChart* chart = ChartForCall("putplan");
+    if (chart && Finite("putplan", reported, x, y, z))
+        chart->AddPlanPoint(x, y, z);
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include "DeviceStatus.h"
 
+#include "MovePaths.h"
 #include "StatusWord.h"
 
 #include <cmath>
@@ -29,14 +30,6 @@ AxisPoint ToPoint(const std::array<std::int32_t, AxisCount>& steps)
     AxisPoint point{};
     for (int axis = 0; axis < AxisCount; ++axis)
         point[axis] = steps[axis];
-    return point;
-}
-
-AxisPoint ToPoint(const StepPoint& steps)
-{
-    AxisPoint point{};
-    for (int axis = 0; axis < AxisCount; ++axis)
-        point[axis] = static_cast<double>(steps[axis]);
     return point;
 }
 
@@ -135,32 +128,20 @@ void MotionController::StartItem(const FifoItem& item)
         [this](const auto& command) {
             using T = std::decay_t<decltype(command)>;
             if constexpr (std::is_same_v<T, SpeedItem>) {
-                SettingOf(speeds_, command.Which) = command.Value;
+                command.ApplyTo(speeds_);
             } else if constexpr (std::is_same_v<T, DelayItem>) {
                 if (command.Microseconds > 0)
-                    delayEnd_ = now_ + command.Microseconds / 1e6;
+                    delayEnd_ = now_ + command.Seconds();
             } else if constexpr (std::is_same_v<T, PositionItem>) {
                 StartLine(command.Line);
                 for (int axis = 0; axis < AxisCount; ++axis)
                     if (command.Axes[axis])
                         position_[axis] = target_[axis] = *command.Axes[axis];
                 ReleaseSwitches();
-            } else if constexpr (std::is_same_v<T, LinearMoveItem>) {
-                StartLine(command.Line);
-                StepPoint end = LinearEnd(command, StandingPoint());
-                BeginMove(MotionPath::Line(ToPoint(position_), ToPoint(end)), 0);
             } else {
+                // Refused when queued, an arc around its start point only comes from a hard stop in between.
                 StartLine(command.Line);
-                ArcTarget arc = ArcEnd(command, StandingPoint());
-                AxisPoint from = ToPoint(position_);
-                AxisPoint to = ToPoint(arc.End);
-                // Only a hard stop between queueing and starting can make it degenerate.
-                bool degenerate =
-                    MotionPath::ArcIsDegenerate(from, command.AxisA, command.AxisB, arc.CentreA, arc.CentreB);
-                BeginMove(degenerate ? MotionPath::Line(from, to)
-                                     : MotionPath::Arc(from, to, command.AxisA, command.AxisB, arc.CentreA,
-                                                       arc.CentreB, command.Clockwise),
-                          0);
+                BeginMove(MovePath(command, StandingPoint()), 0);
             }
         },
         item);

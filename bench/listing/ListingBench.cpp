@@ -1,4 +1,4 @@
-// Prints load, translate and scroll times and the peak memory of the main
+// Prints load, preview, translate and scroll times and the peak memory of the main
 // window for a generated job: vx7_listing_bench [lines] (default 1000000).
 #include "JobGenerator.h"
 #include "UnitMain.h"
@@ -6,12 +6,15 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,23 @@ int main(int argc, char* argv[])
     const double before = PeakMegabytes();
 
     const double load = Seconds([&] { window.LoadGCodeFile(QString::fromStdString(jobPath)); });
+    // The preview is built beside the event loop, which goes on serving:
+    // the longest wait of a posted call is the window's worst freeze.
+    double longestWait = 0;
+    const double preview = Seconds([&] {
+        while (!window.PreviewShown()) {
+            const auto posted = std::chrono::steady_clock::now();
+            bool served = false;
+            QTimer::singleShot(0, &window, [&] { served = true; });
+            while (!served)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longestWait = std::max(longestWait,
+                                   std::chrono::duration<double>(std::chrono::steady_clock::now() - posted).count());
+        }
+    });
+    std::printf("preview:   %.3f s after the listing was filled (target < 1 s); longest wait of a posted call %.3f s\n",
+                preview, longestWait);
+    std::printf("           %s\n", window.lb_jobfacts->text().toLocal8Bit().constData());
     bool translated = false;
     const double translate = Seconds([&] { translated = window.TranslateJob(); });
     const double scroll = Seconds([&] {

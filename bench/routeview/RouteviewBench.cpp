@@ -1,4 +1,5 @@
-// Prints the path window's append rate and frame times for a long path: routeview_bench [POINTS], default 1,000,000.
+// Prints the path window's append rate, memory and frame times for a long path, alone and over a planned path of as
+// many points: routeview_bench [POINTS], default 1,000,000.
 #include "PathWindowProbe.h"
 #include "routeview.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <numbers>
 #include <unistd.h>
 #include <vector>
@@ -33,13 +35,23 @@ long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A tool path of many small moves: a spiral climbing in z.
-void AppendSpiral(long first, long count, long total, bool serveEvents)
+// Bytes malloc has handed out: unlike the resident size, memory given back and taken again does not blur it, and
+// the software renderer's buffers count too.
+long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
+using TPut = void (*)(double, double, double);
+
+// A tool path of many small moves: a spiral climbing in z; `put` is putxyz or putplan.
+void AppendSpiral(TPut put, long first, long count, long total, bool serveEvents)
 {
     for (long i = first; i < first + count; ++i) {
         const double t = double(i) / double(total);
         const double angle = 2 * std::numbers::pi * 200 * t;
-        putxyz(100 + 40 * std::cos(angle), 50 + 40 * std::sin(angle), -20 + 20 * t);
+        put(100 + 40 * std::cos(angle), 50 + 40 * std::sin(angle), -20 + 20 * t);
         // The controller's event loop runs between status displays; serve it now and then.
         if (serveEvents && i % 1000 == 0)
             QCoreApplication::processEvents();
@@ -104,9 +116,10 @@ int main(int argc, char** argv)
     const long points = argc > 1 ? std::max(1L, std::atol(argv[1])) : 1000000;
 
     clearpath();
+    clearplan();
     const long residentBefore = ResidentBytes();
     auto start = Clock::now();
-    AppendSpiral(0, points, 2 * points, false);
+    AppendSpiral(putxyz, 0, points, 2 * points, false);
     const double hiddenSeconds = Seconds(start);
     const long residentAfter = ResidentBytes();
     std::printf("points: %ld\n", points);
@@ -114,6 +127,19 @@ int main(int argc, char** argv)
                 hiddenSeconds / double(points) * 1e9);
     std::printf("memory growth while hidden: %.1f bytes per point\n",
                 double(residentAfter - residentBefore) / double(points));
+
+    // A plan of as many points beside the path; taken away again, so the figures below are the path's alone.
+    start = Clock::now();
+    AppendSpiral(putplan, 0, points, points, false);
+    const double planSeconds = Seconds(start);
+    const long residentWithPlan = ResidentBytes();
+    std::printf("%ld putplan calls while hidden: %.1f ms (%.1f ns per point)\n", points, planSeconds * 1e3,
+                planSeconds / double(points) * 1e9);
+    std::printf("memory growth for the plan: %.1f bytes per plan point; path and plan together: %.1f bytes per "
+                "point\n",
+                double(residentWithPlan - residentAfter) / double(points),
+                double(residentWithPlan - residentBefore) / double(2 * points));
+    clearplan();
 
     showpath();
     QOpenGLWidget* chart = FindPathChart();
@@ -147,7 +173,7 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     start = Clock::now();
-    AppendSpiral(points, points, 2 * points, true);
+    AppendSpiral(putxyz, points, points, 2 * points, true);
     count += points;
     const double shownSeconds = Seconds(start);
     std::printf("append while shown, events served every 1000 points: %.2f M points/s\n",
@@ -156,5 +182,50 @@ int main(int argc, char** argv)
                 MedianFrameSeconds(*chart, 15) * 1e3);
     std::printf("frame with %ld points, view changed (median of 15): %.1f ms\n", count,
                 MedianWholeFrameSeconds(*chart, 15) * 1e3);
+
+    // What the shown window holds for a path alone, its GPU copy included, against the same with a plan below.
+    clearpath();
+    clearplan();
+    (void)chart->grabFramebuffer();
+    long heapEmpty = HeapInUse();
+    AppendSpiral(putxyz, 0, points, 2 * points, true);
+    (void)chart->grabFramebuffer();
+    std::printf("memory in use with the path shown: %.1f bytes per point\n",
+                double(HeapInUse() - heapEmpty) / double(points));
+    clearpath();
+    (void)chart->grabFramebuffer();
+    heapEmpty = HeapInUse();
+
+    // A job seen before it runs: the whole plan at once into the shown window, then the path following it.
+    start = Clock::now();
+    AppendSpiral(putplan, 0, points, points, false);
+    const double shownPlanSeconds = Seconds(start);
+    std::printf("%ld putplan calls while shown: %.1f ms (%.1f ns per point)\n", points, shownPlanSeconds * 1e3,
+                shownPlanSeconds / double(points) * 1e9);
+    start = Clock::now();
+    (void)chart->grabFramebuffer();
+    std::printf("first frame with the plan: %.1f ms\n", Seconds(start) * 1e3);
+    AppendSpiral(putxyz, 0, points, 2 * points, true);
+    (void)chart->grabFramebuffer();
+    std::printf("memory in use with the plan and the path shown: %.1f bytes per point of each\n",
+                double(HeapInUse() - heapEmpty) / double(2 * points));
+    std::printf("frame with a %ld-point plan and a %ld-point path, nothing new (median of 15): %.1f ms\n", points,
+                points, MedianFrameSeconds(*chart, 15) * 1e3);
+    std::printf("frame with a %ld-point plan and a %ld-point path, view changed (both redrawn, median of 15): "
+                "%.1f ms\n",
+                points, points, MedianWholeFrameSeconds(*chart, 15) * 1e3);
+    count = points;
+    const qlonglong wholeWithPlan = WholeFrames(*chart);
+    const double appendOverPlan = MedianFrameSeconds(*chart, 40, [&count](int i) {
+        const long added = 50 + 50 * (i % 4);
+        AppendInnerCircle(count, added);
+        count += added;
+    });
+    std::printf("frame after appending 50 to 200 points inside the box over a %ld-point plan, camera still "
+                "(%ld points, median of 40): %.1f ms",
+                points, count, appendOverPlan * 1e3);
+    if (wholeWithPlan >= 0)
+        std::printf(", %lld of the 40 redrew the whole picture", WholeFrames(*chart) - wholeWithPlan);
+    std::printf("\n");
     return 0;
 }

@@ -2,6 +2,9 @@
 // report with its line, all-or-nothing, and bad files.
 #include "CncTestSupport.h"
 
+#include "WaitUntil.h"
+
+#include <QLabel>
 #include <QListView>
 
 #include <string>
@@ -88,6 +91,21 @@ TEST_F(JobLoadingTest, ErrorNamesTheLineSelectsItAndKeepsNothing)
         EXPECT_EQ(w.SelectedGCodeLine(), c.line);
         EXPECT_EQ(w.VX7LineCount(), 0U);
     }
+}
+
+// The preview after a load tells which line fails, without a message box,
+// and leaves the converter to RUN: the same error comes as before.
+TEST_F(JobLoadingTest, PreviewOfAFaultyFileNamesTheLine)
+{
+    chosenFile_ = WriteFile("job.nc", "G21\nG1 X1 F600\nG1 X1 X2\n");
+    Tfmmain& w = OpenWindow();
+    w.btn_fileClick();
+    ASSERT_TRUE(WaitUntil([&] { return !w.lb_jobfacts->text().startsWith("Preview:"); }, 5000));
+    EXPECT_EQ(w.lb_jobfacts->text(), "No preview: ERROR: ERR_PARAM_DUPLICATE (0x20030006) (Line #3)");
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_FALSE(w.TranslateJob());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_.front(), "ERROR: ERR_PARAM_DUPLICATE (0x20030006) (Line #3)");
 }
 
 TEST_F(JobLoadingTest, EveryDeviceLineCarriesItsGCodeLineAsTag)

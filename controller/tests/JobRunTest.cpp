@@ -345,6 +345,44 @@ TEST_F(JobRunTest, SecondJobAfterTheFirst)
     EXPECT_EQ(CheckStreaming(jobs[1], lines), "");
 }
 
+qlonglong PlanPoints()
+{
+    QWidget* window = FindPathWindow();
+    return window ? window->property("planPointCount").toLongLong() : -1;
+}
+
+// A load shows the job's planned path and facts before RUN; a run draws its
+// path over the plan and leaves the plan and the facts alone; the next load
+// replaces them.
+TEST_F(JobRunTest, PlanShownOnLoadKeptByARunReplacedByALoad)
+{
+    Tfmmain& w = Connected(kSquare);
+    ASSERT_TRUE(WaitUntil([&] { return PlanPoints() > 0; }, 5000));
+    const qlonglong plan = PlanPoints();
+    // From the origin: up 5, down 6 and the square's 160 mm.
+    const QString facts = w.lb_jobfacts->text().replace(QChar::Nbsp, QLatin1Char(' '));
+    EXPECT_TRUE(facts.startsWith(Localized("X 0,000 .. 40,000 mm   Y 0,000 .. 40,000 mm   Z -1,000 .. 5,000 mm   "
+                                           "Path 177,0 mm   Time 00:00:")))
+        << facts.toStdString();
+
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return w.StatusPanelText(5).startsWith("Left 00:00:"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+    EXPECT_GT(PathPoints(), 5);
+    EXPECT_EQ(PlanPoints(), plan);
+    EXPECT_EQ(w.lb_jobfacts->text().replace(QChar::Nbsp, QLatin1Char(' ')), facts);
+
+    chosenFile_ = WriteFile("line.nc", "G21 G90\nG1 X10 F600\n");
+    w.btn_fileClick();
+    ASSERT_TRUE(WaitUntil([&] { return PlanPoints() > 0 && PlanPoints() != plan; }, 5000));
+    // It starts where the square left the machine.
+    const QString next = w.lb_jobfacts->text().replace(QChar::Nbsp, QLatin1Char(' '));
+    EXPECT_TRUE(next.startsWith(Localized("X 0,000 .. 10,000 mm   Y 0,000 .. 0,000 mm   Z 5,000 .. 5,000 mm")))
+        << next.toStdString();
+    EXPECT_EQ(w.StatusPanelText(5), "");
+}
+
 // The window keeps serving its events while a job streams (the engine's
 // calls do not starve the event loop). The bound only catches starvation;
 // the worst wait is recorded as a figure.

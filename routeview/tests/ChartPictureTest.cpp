@@ -1,5 +1,5 @@
 // The chart's kept picture: frames that only add the path's new stretch look exactly like a window that drew the
-// whole path at once, and every change of view, look, size, axes or path draws everything afresh.
+// whole path at once, and every change of view, look, size, axes, path or plan draws everything afresh.
 #include "PathChart.h"
 #include "RedPixels.h"
 #include "UnitChart.h"
@@ -67,6 +67,12 @@ void Add(TfmChart& window, const TPath& path, std::size_t first, std::size_t end
 {
     for (std::size_t i = first; i < end; ++i)
         window.AddMachinePoint(path[i].X, path[i].Y, path[i].Z);
+}
+
+void AddPlan(TfmChart& window, const TPath& plan)
+{
+    for (const TMachinePoint& p : plan)
+        window.AddPlanPoint(p.X, p.Y, p.Z);
 }
 
 std::unique_ptr<TfmChart> ShownWindow(bool fixedRanges)
@@ -239,6 +245,74 @@ TEST(KeptPicture, APointLeavingTheBoxRescalesAndDrawsEverythingAfresh)
     // The old path now takes less of the width: it was drawn again at the new scale.
     EXPECT_NE(FindRed(rescaled).Bounds, boxOnly);
     EXPECT_EQ(DifferentPixels(rescaled, FreshFrame(path, false)), 0);
+}
+
+struct TPlanCase {
+    const char* Name;
+    TPath Plan;
+    TPath Path;
+};
+
+TEST(KeptPicture, ThePlanStaysInThePictureWhileThePathGrowsOverIt)
+{
+    const TPath spiral = DenseSpiral();
+    const TPlanCase cases[] = {
+        {"a plan of long moves under a dense path", CornersAndLongMoves(), spiral},
+        {"a dense plan, half of it run", spiral, TPath(spiral.begin(), spiral.begin() + spiral.size() / 2)},
+    };
+    for (const TPlanCase& c : cases) {
+        const auto window = ShownWindow(true);
+        AddPlan(*window, c.Plan);
+        (void)Frame(*window);
+        const qlonglong whole = window->Chart1->WholeFramesDrawn();
+        AddInSteps(*window, c.Path, 7);
+        EXPECT_EQ(window->Chart1->WholeFramesDrawn(), whole) << c.Name << ": the plan was drawn again";
+        const QImage kept = Frame(*window);
+        EXPECT_GT(FindPlan(kept).Count, 100) << c.Name;
+        EXPECT_GT(FindRed(kept).Count, 100) << c.Name;
+        // The order the two arrive in does not matter: the plan always lies under the path.
+        EXPECT_EQ(DifferentPixels(kept, FreshFrame(c.Path, true, [&c](TfmChart& w) { AddPlan(w, c.Plan); })), 0)
+            << c.Name;
+    }
+}
+
+struct TPlanChangeCase {
+    const char* Name;
+    TChange Change;
+    bool PlanShows;
+};
+
+TEST(KeptPicture, EveryChangeOfThePlanDrawsEverythingAfresh)
+{
+    const TPath plan = CornersAndLongMoves();
+    const TPlanChangeCase cases[] = {
+        {"a plan point added", [](TfmChart& w) { w.AddPlanPoint(90, 90, 45); }, true},
+        {"plan cleared", [](TfmChart& w) { w.ClearPlan(); }, false},
+        {"plan replaced",
+         [](TfmChart& w) {
+             w.ClearPlan();
+             w.AddPlanPoint(5, 95, 2);
+             w.AddPlanPoint(95, 5, 48);
+         },
+         true},
+    };
+    const TPath path = MovesWithStops();
+    for (const TPlanChangeCase& c : cases) {
+        const auto window = ShownWindow(true);
+        AddPlan(*window, plan);
+        AddInSteps(*window, path, 4);
+        const qlonglong whole = window->Chart1->WholeFramesDrawn();
+        c.Change(*window);
+        const QImage changed = Frame(*window);
+        EXPECT_EQ(window->Chart1->WholeFramesDrawn(), whole + 1) << c.Name;
+        EXPECT_EQ(FindPlan(changed).Count > 0, c.PlanShows) << c.Name;
+        EXPECT_GT(FindRed(changed).Count, 100) << c.Name;
+        const QImage fresh = FreshFrame(path, true, [&plan, &c](TfmChart& w) {
+            AddPlan(w, plan);
+            c.Change(w);
+        });
+        EXPECT_EQ(DifferentPixels(changed, fresh), 0) << c.Name;
+    }
 }
 
 TEST(KeptPicture, NewPointsReachTheScreenWithoutBeingAskedFor)

@@ -1,4 +1,4 @@
-// The library as a caller sees it: loaded with dlopen, the seven exports called by name, the window found by Qt.
+// The library as a caller sees it: loaded with dlopen, the exports called by name, the window found by Qt.
 #include "PathWindowProbe.h"
 #include "RedPixels.h"
 
@@ -34,6 +34,8 @@ struct TExports {
     TRangeFn zrange;
     TVoidFn showpath;
     TVoidFn hidepath;
+    TVoidFn clearplan;
+    TPutFn putplan;
 };
 
 template <typename Fn>
@@ -49,7 +51,8 @@ TExports BindAll(void* library)
     return {Bind<TVoidFn>(library, "clearpath"), Bind<TPutFn>(library, "putxyz"),
             Bind<TRangeFn>(library, "xrange"),   Bind<TRangeFn>(library, "yrange"),
             Bind<TRangeFn>(library, "zrange"),   Bind<TVoidFn>(library, "showpath"),
-            Bind<TVoidFn>(library, "hidepath")};
+            Bind<TVoidFn>(library, "hidepath"),  Bind<TVoidFn>(library, "clearplan"),
+            Bind<TPutFn>(library, "putplan")};
 }
 
 // What the library writes on stderr while `action` runs.
@@ -93,6 +96,7 @@ protected:
         ASSERT_NE(library, nullptr);
         rv.hidepath();
         rv.clearpath();
+        rv.clearplan();
         for (TRangeFn range : {rv.xrange, rv.yrange})
             range(DBL_MAX, -DBL_MAX, 100, 100, 1, 1);
         rv.zrange(DBL_MAX, -DBL_MAX, 100, 0, 1, 1);
@@ -106,6 +110,7 @@ protected:
     }
 
     static qlonglong PointCount() { return Window().property("pointCount").toLongLong(); }
+    static qlonglong PlanPointCount() { return Window().property("planPointCount").toLongLong(); }
 
     static std::vector<double> ChartPoint(qlonglong index)
     {
@@ -166,16 +171,28 @@ TEST_F(RouteviewExports, PointsKeepTheirOrderAndDuplicates)
         EXPECT_EQ(ChartPoint(qlonglong(i)), (std::vector<double>{moves[i][0], moves[i][2], moves[i][1]})) << i;
 }
 
+struct TPutCase {
+    const char* Name;
+    TPutFn TExports::*Put;
+    qlonglong (*Count)();
+};
+
 TEST_F(RouteviewExports, NonFinitePointsAreSkippedWithANote)
 {
-    const std::string note = CaptureStderr([] {
-        rv.putxyz(1, 1, 1);
-        rv.putxyz(std::nan(""), 0, 0);
-        rv.putxyz(0, HUGE_VAL, 0);
-        rv.putxyz(2, 2, 2);
-    });
-    EXPECT_EQ(PointCount(), 2);
-    EXPECT_NE(note.find("putxyz"), std::string::npos);
+    // Each export tells of its own first such point.
+    const TPutCase cases[] = {{"putxyz", &TExports::putxyz, &PointCount},
+                              {"putplan", &TExports::putplan, &PlanPointCount}};
+    for (const TPutCase& c : cases) {
+        const TPutFn put = rv.*c.Put;
+        const std::string note = CaptureStderr([put] {
+            put(1, 1, 1);
+            put(std::nan(""), 0, 0);
+            put(0, HUGE_VAL, 0);
+            put(2, 2, 2);
+        });
+        EXPECT_EQ(c.Count(), 2) << c.Name;
+        EXPECT_NE(note.find(c.Name), std::string::npos) << c.Name << ": " << note;
+    }
 }
 
 TEST_F(RouteviewExports, CallsFromAnotherThreadAreIgnoredWithANote)
@@ -201,6 +218,113 @@ TEST_F(RouteviewExports, ClearpathEmptiesThePathAndKeepsVisibility)
         EXPECT_EQ(PointCount(), 0);
         EXPECT_EQ(Window().isVisible(), shown);
     }
+}
+
+struct TClearCase {
+    const char* Name;
+    TVoidFn TExports::*Clear;
+    qlonglong PathLeft;
+    qlonglong PlanLeft;
+};
+
+TEST_F(RouteviewExports, PathAndPlanAreClearedApartAndVisibilityStays)
+{
+    const TClearCase cases[] = {
+        {"clearpath leaves the plan", &TExports::clearpath, 0, 3},
+        {"clearplan leaves the path", &TExports::clearplan, 2, 0},
+    };
+    for (const TClearCase& c : cases)
+        for (bool shown : {false, true}) {
+            rv.clearpath();
+            rv.clearplan();
+            rv.putxyz(1, 1, 1);
+            rv.putxyz(2, 2, 2);
+            for (double i : {0, 5, 9})
+                rv.putplan(i, -i, 2 * i);
+            shown ? rv.showpath() : rv.hidepath();
+            (rv.*c.Clear)();
+            EXPECT_EQ(PointCount(), c.PathLeft) << c.Name;
+            EXPECT_EQ(PlanPointCount(), c.PlanLeft) << c.Name;
+            EXPECT_EQ(Window().isVisible(), shown) << c.Name;
+        }
+}
+
+struct TSpanCase {
+    const char* Name;
+    std::vector<std::vector<double>> Path;
+    std::vector<std::vector<double>> Plan;
+    bool PlanClearedAfter;
+    // Shown minimum and maximum of the bottom (x), left (z) and depth (y) axes.
+    double Bottom[2];
+    double Left[2];
+    double Depth[2];
+};
+
+TEST_F(RouteviewExports, AutomaticRangesSpanThePathAndThePlan)
+{
+    const TSpanCase cases[] = {
+        {"a plan alone, placed as putxyz places points", {}, {{1, 2, 3}, {4, -5, 6}}, false,
+         {1, 4}, {3, 6}, {-5, 2}},
+        {"a path alone", {{1, 2, 3}, {3, 2, 1}}, {}, false, {1, 3}, {1, 3}, {2, 2}},
+        {"the path inside the plan", {{2, 0, 4}}, {{0, -1, 0}, {10, 1, 5}}, false, {0, 10}, {0, 5}, {-1, 1}},
+        {"the plan inside the path", {{-5, -5, -5}, {5, 5, 5}}, {{0, 0, 0}}, false, {-5, 5}, {-5, 5}, {-5, 5}},
+        {"path and plan apart", {{0, 0, 0}}, {{100, 200, 300}}, false, {0, 100}, {0, 300}, {0, 200}},
+        {"a cleared plan no longer counts", {{0, 0, 0}, {1, 1, 1}}, {{50, 50, 50}}, true, {0, 1}, {0, 1}, {0, 1}},
+    };
+    for (const TSpanCase& c : cases) {
+        rv.clearpath();
+        rv.clearplan();
+        for (const auto& p : c.Path)
+            rv.putxyz(p[0], p[1], p[2]);
+        for (const auto& p : c.Plan)
+            rv.putplan(p[0], p[1], p[2]);
+        if (c.PlanClearedAfter)
+            rv.clearplan();
+        for (const auto& [axis, span] : {std::pair{"bottom", c.Bottom}, {"left", c.Left}, {"depth", c.Depth}}) {
+            const QVariantMap state = AxisState(axis);
+            EXPECT_EQ(state.value("shownMinimum").toDouble(), span[0]) << c.Name << ", " << axis;
+            EXPECT_EQ(state.value("shownMaximum").toDouble(), span[1]) << c.Name << ", " << axis;
+        }
+    }
+}
+
+TEST_F(RouteviewExports, ThePlanShowsMutedAndThePathDrawsOverIt)
+{
+    // A square in x and z; the path runs the first two sides from the same corner, as a job follows its plan.
+    const std::vector<std::vector<double>> square = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}, {0, 0, 0}};
+    for (const auto& p : square)
+        rv.putplan(p[0], p[1], p[2]);
+    const QImage planOnly = Frame();
+    const TRedArea plan = FindPlan(planOnly);
+    ASSERT_GT(plan.Count, 100);
+    EXPECT_EQ(FindRed(planOnly).Count, 0);
+    // The automatic ranges span the plan: it fills the box before any point ran.
+    EXPECT_GT(plan.Bounds.width(), planOnly.width() / 4);
+    EXPECT_GT(plan.Bounds.height(), planOnly.height() / 4);
+
+    for (std::size_t i = 0; i < 3; ++i)
+        rv.putxyz(square[i][0], square[i][1], square[i][2]);
+    const QImage both = Frame();
+    const TRedArea red = FindRed(both);
+    // The first side lies in the kept picture, drawn over the plan there; the second is the line's newest stretch.
+    EXPECT_GT(red.Bounds.width(), both.width() / 4);
+    EXPECT_GT(red.Bounds.height(), both.height() / 4);
+    int redOffPlan = 0;
+    for (int y = 0; y < both.height(); ++y)
+        for (int x = 0; x < both.width(); ++x)
+            redOffPlan += IsRed(both.pixel(x, y)) && !IsPlan(planOnly.pixel(x, y));
+    EXPECT_EQ(redOffPlan, 0) << "the path left the plan's pixels";
+    const int planLeft = FindPlan(both).Count;
+    EXPECT_GT(planLeft, 0);
+    EXPECT_EQ(planLeft + red.Count, plan.Count);
+
+    // The same plan put again is drawn afresh under the path already there.
+    rv.clearplan();
+    for (const auto& p : square)
+        rv.putplan(p[0], p[1], p[2]);
+    const QImage again = Frame();
+    EXPECT_EQ(FindRed(again).Count, red.Count);
+    EXPECT_EQ(FindPlan(again).Count, planLeft);
 }
 
 TEST_F(RouteviewExports, ShowHideAndCloseKeepThePath)
@@ -302,27 +426,39 @@ TEST_F(RouteviewExports, RenderedFrameShowsTheRedPathAlongItsAxes)
     EXPECT_EQ(FindRed(Frame()).Count, 0);
 }
 
+struct THiddenCase {
+    const char* Name;
+    TPutFn TExports::*Put;
+    TRedArea (*Find)(const QImage&);
+};
+
 TEST_F(RouteviewExports, HiddenWindowDrawsNothingUntilShown)
 {
+    const THiddenCase cases[] = {{"path", &TExports::putxyz, &FindRed}, {"plan", &TExports::putplan, &FindPlan}};
     QOpenGLWidget* chart = FindPathChart();
     ASSERT_NE(chart, nullptr);
-    rv.showpath();
-    ASSERT_TRUE(WaitForPathWindow());
-    rv.hidepath();
-    QCoreApplication::processEvents();
-    const qlonglong frames = chart->property("framesDrawn").toLongLong();
-    for (int i = 0; i < 20000; ++i)
-        rv.putxyz(i % 100, 0, i / 100);
-    QTest::qWait(50);
-    EXPECT_EQ(chart->property("framesDrawn").toLongLong(), frames);
-    // The first show draws everything received while hidden.
-    EXPECT_GT(FindRed(Frame()).Count, 100);
-    EXPECT_GT(chart->property("framesDrawn").toLongLong(), frames);
+    for (const THiddenCase& c : cases) {
+        rv.clearpath();
+        rv.clearplan();
+        rv.showpath();
+        ASSERT_TRUE(WaitForPathWindow());
+        rv.hidepath();
+        QCoreApplication::processEvents();
+        const qlonglong frames = chart->property("framesDrawn").toLongLong();
+        for (int i = 0; i < 20000; ++i)
+            (rv.*c.Put)(i % 100, 0, i / 100);
+        QTest::qWait(50);
+        EXPECT_EQ(chart->property("framesDrawn").toLongLong(), frames) << c.Name;
+        // The first show draws everything received while hidden.
+        EXPECT_GT(c.Find(Frame()).Count, 100) << c.Name;
+        EXPECT_GT(chart->property("framesDrawn").toLongLong(), frames) << c.Name;
+    }
 }
 
 TEST_F(RouteviewExports, UnloadingDestroysTheWindowAndLoadingMakesANewOne)
 {
     rv.putxyz(1, 2, 3);
+    rv.putplan(1, 2, 3);
     rv.showpath();
     ASSERT_EQ(dlclose(library), 0);
     library = nullptr;
@@ -335,6 +471,7 @@ TEST_F(RouteviewExports, UnloadingDestroysTheWindowAndLoadingMakesANewOne)
     ASSERT_NE(FindPathWindow(), nullptr);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(PointCount(), 0);
+    EXPECT_EQ(PlanPointCount(), 0);
 }
 
 }  // namespace

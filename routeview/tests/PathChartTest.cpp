@@ -1,8 +1,9 @@
-// The chart widget and window from inside: GPU copy fed only new points, the editor, fit to path, mouse tools.
+// The chart widget and window from inside: GPU copy fed only new points, the editor, fitting the job, mouse tools.
 #include "ChartCommander.h"
 #include "ChartEditor.h"
 #include "PathChart.h"
 #include "PathGpuBuffer.h"
+#include "PlanGpuBuffer.h"
 #include "RedPixels.h"
 #include "UnitChart.h"
 
@@ -94,6 +95,49 @@ TEST_F(PathGpuBuffer, AnotherViewThinsThePathAfresh)
     EXPECT_EQ(gpu.Sync(gl(), series, view), 100u);
 }
 
+class PlanGpuBuffer : public PathGpuBuffer {
+protected:
+    void TearDown() override
+    {
+        plan.Release(&gl());
+        PathGpuBuffer::TearDown();
+    }
+
+    GLint BufferBytes()
+    {
+        GLint bytes = -1;
+        gl().glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+        return bytes;
+    }
+
+    TPlanGpuBuffer plan;
+};
+
+TEST_F(PlanGpuBuffer, HoldsOnlyTheKeptVerticesAndIsBuiltOnlyWhenPlanOrViewChange)
+{
+    // 5000 points in a straight line a fifth of a pixel apart: the line needs its two ends.
+    for (int i = 0; i < 5000; ++i)
+        series.Add({i * 0.0004, 0, 0});
+    EXPECT_EQ(plan.Sync(gl(), series, view), 2u);
+    EXPECT_EQ(BufferBytes(), GLint(2 * 3 * sizeof(float)));
+    EXPECT_EQ(plan.Sync(gl(), series, view), 2u);
+    EXPECT_EQ(plan.Builds(), 1u);
+
+    // A corner: the end of the straight stretch is kept, the new point ends the line.
+    series.Add({2, 0.5, 0});
+    EXPECT_EQ(plan.Sync(gl(), series, view), 3u);
+    EXPECT_EQ(plan.Builds(), 2u);
+    QMatrix4x4 far;
+    far.scale(0.0001f);
+    EXPECT_EQ(plan.Sync(gl(), series, {far, view.Pixels}), 2u);
+    EXPECT_EQ(plan.Builds(), 3u);
+
+    series.Clear();
+    EXPECT_EQ(plan.Sync(gl(), series, view), 0u);
+    EXPECT_EQ(BufferBytes(), 0);
+    EXPECT_EQ(plan.Builds(), 4u);
+}
+
 class ChartWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,6 +216,21 @@ TEST_F(ChartWindow, FitToPathMakesThePathFillTheView)
     EXPECT_GT(fill, 0.8);
     EXPECT_LT(fill, 0.95);
     EXPECT_NEAR(after.Bounds.center().x(), Chart().width() / 2.0, Chart().width() * 0.05);
+}
+
+TEST_F(ChartWindow, FitToPathTakesThePlanIn)
+{
+    // A path along the first quarter of its plan: the whole plan must fit the view, not only the path.
+    for (int i = 0; i <= 100; ++i)
+        window.AddPlanPoint(i, 50 - i / 2.0, std::sin(i / 10.0));
+    for (int i = 0; i <= 25; ++i)
+        window.AddMachinePoint(i, 50 - i / 2.0, std::sin(i / 10.0));
+    window.TeeCommander2->FitAction->trigger();
+    const QImage frame = Chart().grabFramebuffer();
+    const QRect job = FindPlan(frame).Bounds | FindRed(frame).Bounds;
+    const double fill = std::max(double(job.width()) / Chart().width(), double(job.height()) / Chart().height());
+    EXPECT_GT(fill, 0.8);
+    EXPECT_LT(fill, 0.95);
 }
 
 struct TToolCase {

@@ -1,20 +1,13 @@
 // The job loop: lines without words are skipped, the first other fault
 // stops everything, device lines carry their G-code line index.
 #include "TranslateJob.h"
+#include "ListingOf.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-LineStore Listing(std::initializer_list<const char*> lines)
-{
-    LineStore store;
-    for (const char* line : lines)
-        store.Append(line);
-    return store;
-}
 
 class TranslateJobTest : public ::testing::Test {
 protected:

@@ -11,13 +11,18 @@
 
 using AxisFields = std::array<std::optional<std::int32_t>, AxisCount>;
 
+// Takes effect when its turn in the FIFO comes, for the moves after it.
 struct SpeedItem {
     SpeedSetting Which = SpeedSetting::Vmax;
     std::uint32_t Value = 0;
+
+    void ApplyTo(SpeedSettings& speeds) const { SettingOf(speeds, Which) = Value; }
 };
 
 struct DelayItem {
     std::uint32_t Microseconds = 0;
+
+    double Seconds() const { return Microseconds / 1e6; }
 };
 
 struct PositionItem {

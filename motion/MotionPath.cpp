@@ -72,6 +72,23 @@ AxisPoint MotionPath::At(double distance) const
     return point;
 }
 
+// A chord over a turn of t strays about k·s²/8 from a curve of curvature k over an arc of
+// length s. With the radius r growing by g per radian, k·s² = (r² + 2g²) / sqrt(r² + g²) · t²,
+// largest at the larger radius; for a circle (g = 0) it is r·t², an upper bound.
+int MotionPath::ChordCount(double tolerance, int maxChords) const
+{
+    if (!arc_ || length_ <= 0 || maxChords <= 1)
+        return 1;
+    double turn = std::abs(sweep_);
+    double growth = (endRadius_ - startRadius_) / turn;
+    double radius = std::max(startRadius_, endRadius_);
+    double bend = (radius * radius + 2 * growth * growth) / std::hypot(radius, growth);
+    double chords = std::ceil(turn / std::sqrt(8 * tolerance / bend));
+    if (!(chords >= 1)) // a tolerance below 0 gives no number
+        return 1;
+    return chords >= maxChords ? maxChords : static_cast<int>(chords);
+}
+
 std::optional<LimitHit> MotionPath::FirstLimitHit(const TravelLimits& limits) const
 {
     return arc_ ? SampledLimitHit(limits) : LineLimitHit(limits);

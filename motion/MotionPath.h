@@ -4,6 +4,7 @@
 #include "TravelLimits.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 using AxisPoint = std::array<double, AxisCount>;
@@ -29,6 +30,13 @@ public:
     const AxisPoint& Start() const { return from_; }
     const AxisPoint& End() const { return to_; }
     AxisPoint At(double distance) const;
+    // Chords of equal turn (1 for a line) that stray at most `tolerance` steps from the path,
+    // and at most maxChords.
+    int ChordCount(double tolerance, int maxChords) const;
+    // visit(point) for the end of each of `chords` chords of equal turn, the last one End(): the
+    // points At() gives, found by turning a step at a time instead of anew for each.
+    template <class Visit>
+    void ForEachChordEnd(int chords, Visit&& visit) const;
     // Where the path first runs past a limit, moving outward; nullopt when it stays inside.
     std::optional<LimitHit> FirstLimitHit(const TravelLimits& limits) const;
 
@@ -45,3 +53,26 @@ private:
     std::optional<LimitHit> SampledLimitHit(const TravelLimits& limits) const;
     double RefineCrossing(int axis, double limit, double low, double high) const;
 };
+
+template <class Visit>
+void MotionPath::ForEachChordEnd(int chords, Visit&& visit) const
+{
+    if (arc_ && chords > 1) {
+        const double turnCos = std::cos(sweep_ / chords), turnSin = std::sin(sweep_ / chords);
+        double cosine = std::cos(startAngle_), sine = std::sin(startAngle_);
+        AxisPoint point = from_;
+        for (int k = 1; k < chords; ++k) {
+            const double turned = cosine * turnCos - sine * turnSin;
+            sine = sine * turnCos + cosine * turnSin;
+            cosine = turned;
+            const double radius = startRadius_ + (endRadius_ - startRadius_) * k / chords;
+            point[axisA_] = centreA_ + radius * cosine;
+            point[axisB_] = centreB_ + radius * sine;
+            visit(point);
+        }
+    } else {
+        for (int k = 1; k < chords; ++k)
+            visit(At(length_ * k / chords));
+    }
+    visit(to_);
+}

@@ -1,0 +1,165 @@
+// "vx7cli estimate": what a G-code job will do, without a device: its lines,
+// the extents and length of its path and its run time, as name=value lines,
+// from the preview the window shows before RUN.
+#include "CliArguments.h"
+#include "CliCommands.h"
+
+#include "GCodeFileLoader.h"
+#include "JobPreview.h"
+#include "MachineSettingsFile.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <iostream>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+constexpr const char* UsageLine = "usage: vx7cli estimate [--settings FILE] [--baud B] FILE|-\n";
+
+void PrintHelp()
+{
+    std::cout << UsageLine
+              << "\n"
+                 "Translates the G-code FILE (standard input for -) as the controller's RUN does and prints\n"
+                 "what the job will do, without a device, as name=value lines:\n"
+                 "  lines, device_lines              G-code lines; rows of the device listing\n"
+                 "  x_min, x_max, y_min, ... z_max   extents of the path in the settings' length unit\n"
+                 "  path_length                      the length travelled, in the same unit\n"
+                 "  time_s                           the estimated run time in seconds, program stops not\n"
+                 "                                   waited for\n"
+                 "The job starts at machine position 0, with the settings' four device speeds, and is\n"
+                 "streamed one line per status read as the controller does; short moves then wait for the\n"
+                 "serial line.\n"
+                 "  --settings FILE   machine settings from FILE (vx7settings.ini form), which must exist\n"
+                 "  --baud B          the serial line's baud rate (default 115200)\n"
+                 "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
+                 "with the window's defaults for a missing file or key.\n"
+                 "Exit status: 0 estimated, 1 a file could not be read or a line did not translate, 2 bad usage.\n";
+}
+
+struct EstimateArgs {
+    std::string SettingsPath;
+    std::string Input;
+    std::uint32_t Baud = 115200;
+    bool Help = false;
+};
+
+EstimateArgs ParseArgs(const std::vector<std::string>& args)
+{
+    EstimateArgs parsed;
+    bool haveInput = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--help") {
+            parsed.Help = true;
+        } else if (word == "--settings" || word == "--baud") {
+            if (i + 1 == args.size())
+                throw UsageError(word + " needs a value");
+            const std::string& value = args[++i];
+            if (word == "--baud" && !value.empty() && value[0] == '-')
+                throw UsageError("--baud takes a number from 0");
+            if (word == "--baud")
+                parsed.Baud = ArgUInt32(value);
+            else if (parsed.SettingsPath.empty())
+                parsed.SettingsPath = value;
+            else
+                throw UsageError("--settings needs one file");
+        } else if (word.size() > 1 && word[0] == '-') {
+            throw UsageError("unknown option " + word);
+        } else if (haveInput) {
+            throw UsageError("one G-code file only");
+        } else {
+            parsed.Input = word;
+            haveInput = true;
+        }
+    }
+    if (!parsed.Help && !haveInput)
+        throw UsageError("no G-code file given");
+    return parsed;
+}
+
+// Fixed decimals with '.', whatever the locale; no "-0.0000".
+std::string Fixed(double value, int decimals)
+{
+    char text[64];
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0;
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
+void PrintFacts(const JobFacts& facts)
+{
+    std::cout << "lines=" << facts.Lines << '\n'
+              << "device_lines=" << facts.DeviceLines << '\n'
+              << "x_min=" << Fixed(facts.XMin, 4) << '\n'
+              << "x_max=" << Fixed(facts.XMax, 4) << '\n'
+              << "y_min=" << Fixed(facts.YMin, 4) << '\n'
+              << "y_max=" << Fixed(facts.YMax, 4) << '\n'
+              << "z_min=" << Fixed(facts.ZMin, 4) << '\n'
+              << "z_max=" << Fixed(facts.ZMax, 4) << '\n'
+              << "path_length=" << Fixed(facts.PathLength, 4) << '\n'
+              << "time_s=" << Fixed(facts.Seconds, 3) << '\n';
+}
+
+int Estimate(const EstimateArgs& args)
+{
+    // The user's locale, as in the window; the settings file's one float
+    // reads under any.
+    std::setlocale(LC_ALL, "");
+    MachineSettings settings;
+    std::string error;
+    if (!LoadCommandSettings(args.SettingsPath, settings, error)) {
+        std::cerr << error << '\n';
+        return ExitFailed;
+    }
+    PreviewInput input;
+    settings.ApplyTo(input.Param);
+    input.Speeds = settings.Device;
+    input.Baud = args.Baud;
+    // Nothing is drawn: the facts need no points kept.
+    input.MaxPoints = 0;
+    LineStore gcode;
+    const bool read = args.Input == "-" ? LoadGCodeFromDescriptor(STDIN_FILENO, "standard input", gcode, error)
+                                        : LoadGCodeFile(args.Input, gcode, error);
+    if (!read) {
+        std::cerr << "ERROR: " << error << '\n';
+        return ExitFailed;
+    }
+    const JobPreview preview = PreviewJob(gcode, input);
+    if (preview.Status != PreviewStatus::Planned) {
+        std::cerr << preview.Error << '\n';
+        return ExitFailed;
+    }
+    PrintFacts(preview.Facts);
+    return std::cout.flush() ? 0 : ExitFailed;
+}
+
+} // namespace
+
+int RunEstimateCommand(const std::vector<std::string>& args)
+{
+    EstimateArgs parsed;
+    try {
+        parsed = ParseArgs(args);
+    } catch (const UsageError& error) {
+        std::cerr << "vx7cli: " << error.what() << '\n' << UsageLine << "'vx7cli estimate --help' explains it.\n";
+        return ExitUsage;
+    }
+    if (parsed.Help) {
+        PrintHelp();
+        return 0;
+    }
+    try {
+        return Estimate(parsed);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "ERROR: out of memory\n";
+        return ExitFailed;
+    }
+}
