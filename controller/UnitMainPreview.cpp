@@ -92,9 +92,8 @@ void Tfmmain::DropPreview()
 
 void Tfmmain::ShowPreview(std::shared_ptr<const JobPreview> preview)
 {
+    // DropPreview, which comes before every start, emptied the plan.
     preview_ = std::move(preview);
-    planFed_ = 0;
-    clearplan();
     if (preview_->Status != PreviewStatus::Planned) {
         lb_jobfacts->setText(QStringLiteral("No preview: ") + QString::fromLocal8Bit(preview_->Error.c_str()));
         previewShown_ = true;

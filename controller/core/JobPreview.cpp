@@ -26,7 +26,7 @@ StepPoint StartOf(const PreviewInput& input)
 // Follows the job's device lines as the device and the engine would.
 class Planner {
 public:
-    explicit Planner(const PreviewInput& input)
+    Planner(const PreviewInput& input, std::size_t lines)
         : input_(input),
           device_(SpeedSettings{input.Speeds.Vmax, input.Speeds.Vmin, input.Speeds.Accel, input.Speeds.Decel},
                   StartOf(input)),
@@ -34,6 +34,7 @@ public:
           path_(input.MaxPoints)
     {
         path_.Start(PointOf(StartOf(input)));
+        secondsAfterLine_.reserve(lines);
     }
 
     void DeviceLine(std::string_view line, std::uint32_t tag)
@@ -96,7 +97,7 @@ JobPreview PreviewJob(const LineStore& gcode, const PreviewInput& input, std::st
     TGCodeConverter converter;
     converter.Param = input.Param;
     converter.Line.DecimalSep = input.DecimalSep;
-    Planner planner(input);
+    Planner planner(input, gcode.Count());
     const auto sink = [&planner](std::string_view line, std::uint32_t tag) { planner.DeviceLine(line, tag); };
     for (std::size_t i = 0; i < gcode.Count(); ++i) {
         if (i % LinesBetweenStopChecks == 0 && stop.stop_requested()) {
