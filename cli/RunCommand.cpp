@@ -1,20 +1,26 @@
 // "vx7cli run": translates a G-code file as the controller's RUN does and
 // streams it through the controller's engine, with a progress bar and
-// Ctrl-C as STOP.
+// Ctrl-C as STOP; or runs it from a line, after an approach to where the
+// job stands there.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "DecimalText.h"
 #include "DeviceConnection.h"
 #include "DeviceStartUp.h"
 #include "EngineThread.h"
 #include "GCodeFileLoader.h"
 #include "MachineSettingsFile.h"
+#include "RunFromLine.h"
 #include "TerminalEngineHost.h"
 #include "TranslateJob.h"
 #include "UnitVX7.h"
 
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -31,7 +37,8 @@ enum ExitStatus {
 };
 
 constexpr const char* UsageLine =
-    "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops] FILE\n";
+    "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops]\n"
+    "                  [--from-line N] FILE\n";
 
 // Set by the signal handler, read by the main loop.
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -46,7 +53,19 @@ struct RunArgs {
     std::string settingsPath;
     std::string file;
     StopAnswer stops = StopAnswer::FromInput;
+    // 1-based, as the error messages count.
+    std::optional<std::uint32_t> fromLine;
 };
+
+std::uint32_t LineNumberArg(const std::string& text)
+{
+    std::uint32_t line = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, line);
+    if (text.empty() || error != std::errc() || stop != end || line == 0)
+        throw UsageError("--from-line takes one line number from 1");
+    return line;
+}
 
 // The connection options are vx7cli's global ones, accepted after "run".
 RunArgs ParseRunArgs(const std::vector<std::string>& args)
@@ -61,6 +80,10 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             if (i + 1 == args.size() || !parsed.settingsPath.empty())
                 throw UsageError("--settings needs one file");
             parsed.settingsPath = args[++i];
+        } else if (word == "--from-line") {
+            if (i + 1 == args.size() || parsed.fromLine)
+                throw UsageError("--from-line takes one line number from 1");
+            parsed.fromLine = LineNumberArg(args[++i]);
         } else if (word == "--skip-stops") {
             parsed.stops = StopAnswer::Skip;
         } else if (takesValue || word == "--help") {
@@ -94,16 +117,32 @@ void PrintHelp()
                  "                    settings' four speeds (Vmax, Vmin, Accel, Decel), as at the window's\n"
                  "                    connection, and the job is translated with the same settings.\n"
                  "  --skip-stops      go on at program stops (M0, M6) instead of waiting; each is printed\n"
+                 "  --from-line N     run the job from G-code line N (1-based, as in \"(Line #N)\"): the\n"
+                 "                    whole job is translated as RUN does; the device gets the speeds in\n"
+                 "                    force at line N and an approach from above (up, across, down) to\n"
+                 "                    where the job stands before that line, then the job from line N on.\n"
+                 "                    Relative moves before the line count from where the machine stands\n"
+                 "                    when the run starts. The approach is printed before it goes out;\n"
+                 "                    a line after the job's last motion is refused and nothing is sent.\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
                  "The last line printed says why the job ended.\n"
-                 "Exit status: 0 the device finished the last line, 1 translation or connection failed,\n"
-                 "2 bad usage, 3 the device raised its error bit, 4 a line or status read was lost,\n"
-                 "5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
+                 "Exit status: 0 the device finished the last line, 1 translation or connection failed\n"
+                 "or the start line was refused, 2 bad usage, 3 the device raised its error bit, 4 a line\n"
+                 "or status read was lost, 5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
 }
 
+struct PreparedJob {
+    LineStore GCode;
+    JobListing Listing;
+    DeviceSpeeds Speeds;
+    // The converter's after the whole job: G20/G21 change them.
+    double UnitsPerStep = 1.0;
+    bool Inch = false;
+};
+
 // The translated job; false (message printed) when it cannot be had.
-bool PrepareJob(const RunArgs& args, LineStore& gcode, JobListing& job, DeviceSpeeds& speeds)
+bool PrepareJob(const RunArgs& args, PreparedJob& job)
 {
     MachineSettings settings;
     std::string error;
@@ -112,19 +151,79 @@ bool PrepareJob(const RunArgs& args, LineStore& gcode, JobListing& job, DeviceSp
         return false;
     }
     // One set of settings for the device and the translation, as in the window.
-    speeds = settings.Device;
+    job.Speeds = settings.Device;
     TGCodeConverter converter;
     settings.ApplyTo(converter.Param);
-    if (!LoadGCodeFile(args.file, gcode, error)) {
+    if (!LoadGCodeFile(args.file, job.GCode, error)) {
         std::cerr << "ERROR: " << error << '\n';
         return false;
     }
-    const TranslateOutcome outcome = TranslateJob(converter, gcode, job);
+    const TranslateOutcome outcome = TranslateJob(converter, job.GCode, job.Listing);
     if (outcome.Result != RESULT_SUCCESS) {
         std::cerr << TranslateErrorText(outcome) << '\n';
         return false;
     }
+    job.UnitsPerStep = converter.Param.UnitsPerStep();
+    job.Inch = converter.Param.LengthUnit() != 0;
     return true;
+}
+
+using StepPosition = std::array<std::int32_t, 3>;
+
+// The plan of a start at `line` with the machine at `present`; nothing
+// (the refusal printed) when the line cannot be started at.
+std::optional<RunFromLinePlan> PlanStart(const PreparedJob& job, std::uint32_t line, const StepPosition& present)
+{
+    RunFromLineInput input;
+    input.GCodeLines = job.GCode.Count();
+    input.FromLine = line;
+    // vx7cli keeps nothing between runs: the job begins where the machine
+    // stands now.
+    input.OriginSteps = present;
+    input.PresentSteps = present;
+    input.UpIsNegativeSteps = job.UnitsPerStep < 0;
+    RunFromLineOutcome outcome = PlanRunFromLine(job.Listing, input);
+    if (!outcome.Plan)
+        std::cerr << outcome.Error << '\n';
+    return std::move(outcome.Plan);
+}
+
+// X, Y, Z in steps; nothing (message printed) when the read fails.
+std::optional<StepPosition> ReadPosition(TPortHandle port)
+{
+    DeviceActs acts;
+    const ResultCode result = GetActs(port, acts);
+    if (result != RESULT_SUCCESS) {
+        std::cerr << "ERROR: cannot read where the device stands: " << ResultCodeText(result) << '\n';
+        return std::nullopt;
+    }
+    return StepPosition{acts.PosX, acts.PosY, acts.PosZ};
+}
+
+void PrintStart(const PreparedJob& job, const RunFromLinePlan& plan)
+{
+    std::cout << "Run from line " << plan.StartLine + 1 << ": " << job.GCode.Line(plan.StartLine) << '\n'
+              << ApproachText(plan, job.UnitsPerStep, LocaleDecimalSep()) << '\n'
+              << "(machine coordinates, " << (job.Inch ? "inch" : "mm") << ')' << std::endl;
+}
+
+struct ResumedJob {
+    JobListing Listing;
+    std::uint32_t FirstLine = 0;
+};
+
+// The listing of a run from `line` for the device as it stands; nothing
+// (message printed) when its position cannot be read or the plan is refused.
+std::optional<ResumedJob> ResumeAt(TPortHandle port, const PreparedJob& job, std::uint32_t line)
+{
+    const std::optional<StepPosition> present = ReadPosition(port);
+    if (!present)
+        return std::nullopt;
+    const std::optional<RunFromLinePlan> plan = PlanStart(job, line, *present);
+    if (!plan)
+        return std::nullopt;
+    PrintStart(job, *plan);
+    return ResumedJob{ResumedListing(job.Listing, *plan), plan->StartLine};
 }
 
 bool OpenDevice(const RunArgs& args, const DeviceSpeeds& speeds, TPortHandle& port)
@@ -215,24 +314,36 @@ int Run(const RunArgs& args)
     // The user's locale, as in the window; the settings file's one float
     // reads under any.
     std::setlocale(LC_ALL, "");
-    LineStore gcode;
-    JobListing job;
-    DeviceSpeeds speeds;
-    if (!PrepareJob(args, gcode, job, speeds))
+    PreparedJob job;
+    if (!PrepareJob(args, job))
         return ExitFailed;
-    if (job.Empty()) {
+    // Whatever refusal does not depend on where the machine stands comes
+    // before the port is opened.
+    if (args.fromLine && !PlanStart(job, *args.fromLine, {}))
+        return ExitFailed;
+    if (job.Listing.Empty()) {
         std::cout << "No device lines: nothing to send.\n";
         return ExitDone;
     }
     TPortHandle port = INVALID_PORT_HANDLE;
-    if (!OpenDevice(args, speeds, port)) {
+    if (!OpenDevice(args, job.Speeds, port)) {
         CloseComPort(port);
         return ExitFailed;
     }
+    std::optional<ResumedJob> resumed;
+    if (args.fromLine) {
+        resumed = ResumeAt(port, job, *args.fromLine);
+        if (!resumed) {
+            CloseComPort(port);
+            return ExitFailed;
+        }
+    }
+    const std::size_t gcodeLines = job.GCode.Count();
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);
     OperatorInput input(STDIN_FILENO);
-    TerminalEngineHost host(gcode.Count(), job, progress, args.stops, input);
-    const StreamResult result = StreamJob(port, gcode.Count(), progress, host);
+    TerminalEngineHost host(gcodeLines, resumed ? resumed->Listing : job.Listing, progress, args.stops, input,
+                            resumed ? resumed->FirstLine : 0);
+    const StreamResult result = StreamJob(port, gcodeLines, progress, host);
     CloseComPort(port);
     const int status = Report(result.End, host, progress);
     // Last, after any error line: why the job ended.

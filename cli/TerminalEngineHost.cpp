@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress,
-                                       StopAnswer stops, OperatorInput& input)
-    : gcodeLineCount_(gcodeLineCount), job_(job), progress_(progress), stops_(stops), input_(input)
+                                       StopAnswer stops, OperatorInput& input, std::uint32_t firstLine)
+    : gcodeLineCount_(gcodeLineCount), firstLine_(static_cast<std::int32_t>(firstLine)), job_(job),
+      progress_(progress), stops_(stops), input_(input)
 {
 }
 
@@ -86,9 +87,11 @@ void TerminalEngineHost::DoShowStatus(TEngineThread& engine)
 void TerminalEngineHost::ShowProgress(const DeviceActs& acts)
 {
     const auto count = static_cast<std::int32_t>(gcodeLineCount_);
-    // Before the device reports a line of this job it says -1.
-    const std::int32_t line = acts.CurrentLine >= 0 && acts.CurrentLine < count ? acts.CurrentLine : 0;
-    progress_.Set(static_cast<std::uint32_t>(line) + 1, gcodeLineCount_, JobProgress(acts.CurrentLine, count), elapsed_);
+    // Before the device reports a line of this job it says -1, or, during
+    // the approach of a run from a line, a line before the first.
+    const std::int32_t current = acts.CurrentLine;
+    const std::int32_t line = current >= firstLine_ && current < count ? current : firstLine_;
+    progress_.Set(static_cast<std::uint32_t>(line) + 1, gcodeLineCount_, JobProgress(current, count, firstLine_), elapsed_);
 }
 
 void TerminalEngineHost::Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt)

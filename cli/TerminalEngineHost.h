@@ -37,9 +37,11 @@ enum class StopAnswer {
 
 class TerminalEngineHost : public EngineHost {
 public:
-    // gcodeLineCount: entries of the G-code file; job: its device lines.
+    // gcodeLineCount: entries of the G-code file; job: its device lines;
+    // firstLine: the G-code line (0-based) a run from a line starts at,
+    // where the progress counts from.
     TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress,
-                       StopAnswer stops, OperatorInput& input);
+                       StopAnswer stops, OperatorInput& input, std::uint32_t firstLine = 0);
 
     void FetchLine(TEngineThread& engine) override;
     void UpdateRunControls(TEngineThread& engine) override;
@@ -76,6 +78,7 @@ private:
     void AwaitOperator();
 
     const std::size_t gcodeLineCount_;
+    const std::int32_t firstLine_;
     const JobListing& job_;
     ProgressBar& progress_;
     const StopAnswer stops_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ class EngineBridge;
 class JobPreviewer;
 struct JobPreview;
 struct JobEndReason;
+struct RunFromLinePlan;
 class JobListing;
 class LineStore;
 class TEngineThread;
@@ -101,6 +103,10 @@ public:
     void btn_stopClick();
     void btn_pauseClick();
     void btn_resumeClick();
+    // "Run from this line" of the G-code listing's menu: translates the job
+    // as RUN does and, once the user has seen the approach and said Yes,
+    // streams it from G-code line `row` (0-based).
+    void RunFromLineClick(int row);
     std::size_t GCodeLineCount() const;
     std::size_t VX7LineCount() const;
     std::string_view VX7LineText(std::size_t index) const;
@@ -156,6 +162,7 @@ public:
     QLabel* lb_numdiff = nullptr;
     QTabWidget* PageControl2 = nullptr;
     QListView* lb_gcode = nullptr;
+    QMenu* MenuGCode = nullptr;
     QListView* lb_vx7code = nullptr;
 
     QLabel* lb_cax = nullptr;
@@ -211,6 +218,7 @@ private:
     QWidget* BuildCncTab();
     QWidget* BuildRunBar();
     QWidget* BuildListingArea();
+    void BuildGCodeMenu();
     QWidget* BuildPositionArea();
     QWidget* BuildJogPad();
     QWidget* BuildNotice();
@@ -245,6 +253,11 @@ private:
     void ShowSpeedsInSteps();
     void ShowSpeedsInUnits();
     void ClearListings();
+    // TranslateJob without its test for an empty result; false after RUN's
+    // message for a faulty line.
+    bool TranslateIntoListing();
+    std::array<std::int32_t, 3> PresentSteps() const;
+    QString RunFromLineQuestion(int row, const RunFromLinePlan& plan) const;
     void SelectGCodeLine(int index);
 
     std::string settingsPath_;
@@ -274,6 +287,11 @@ private:
     // A close is waiting for its job to stop; further closes are ignored.
     bool closing_ = false;
     bool askBeforeClosing_ = true;
+    // The G-code line the running job started at: progress counts from it.
+    std::int32_t jobFirstLine_ = 0;
+    // Where the loaded job's last run began (X, Y, Z in steps): relative
+    // moves before a line to run from count from there, as they did then.
+    std::optional<std::array<std::int32_t, 3>> jobOrigin_;
     // Progress and time as the panels 1 to 4 show them; 5 is the time left.
     std::array<QLabel*, 6> statusPanels_{};
     JobPreviewer* previewer_ = nullptr;

@@ -14,6 +14,7 @@
 void Tfmmain::ClearListings()
 {
     DropPreview();
+    jobOrigin_.reset();
     gcodeModel_->Replace([](LineStore& lines) { lines.Clear(); });
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
 }
@@ -31,6 +32,7 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
 {
     std::string error;
     DropPreview();
+    jobOrigin_.reset();
     gcodeModel_->Replace([&](LineStore& lines) {
         lines.Clear();
         ::LoadGCodeFile(path.toLocal8Bit().toStdString(), lines, error);
@@ -45,6 +47,11 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
 
 bool Tfmmain::TranslateJob()
 {
+    return TranslateIntoListing() && VX7LineCount() > 0;
+}
+
+bool Tfmmain::TranslateIntoListing()
+{
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
     JobLines->Clear();
     const TranslateOutcome outcome = ::TranslateJob(*Converter, *gcodeLines_, *JobLines);
@@ -54,8 +61,6 @@ bool Tfmmain::TranslateJob()
         JobLines->Clear();
         return false;
     }
-    if (JobLines->Empty())
-        return false;
     // The device listing was emptied above, so taking the lines over whole
     // is the same as appending them, without a copy.
     vx7Model_->Replace([this](JobListing& lines) { std::swap(lines, *JobLines); });
@@ -79,8 +84,14 @@ int Tfmmain::SelectedGCodeLine() const
 void Tfmmain::btn_runClick()
 {
     clearpath();
-    if (ComPortIsOpen(PortHandle))
-        RequestRunMode(TranslateJob() ? 1 : 0);
+    if (!ComPortIsOpen(PortHandle))
+        return;
+    const bool translated = TranslateJob();
+    if (translated) {
+        jobFirstLine_ = 0;
+        jobOrigin_ = PresentSteps();
+    }
+    RequestRunMode(translated ? 1 : 0);
 }
 
 void Tfmmain::btn_stopClick()

@@ -157,9 +157,11 @@ void Tfmmain::HomeX1Click(int tag)
             SetStatusText(WithResult("Get actual position:..", result));
             return;
         }
-        if (tag >= 0 && tag < kHomeItems)
+        if (tag >= 0 && tag < kHomeItems) {
             result = SetActualPosition(PortHandle, MachineHomeFields(kHomeAxes[tag]));
-        else if (tag >= kHomeItems && tag < 2 * kHomeItems)
+            // The step counts a run began at mean another spot now.
+            jobOrigin_.reset();
+        } else if (tag >= kHomeItems && tag < 2 * kHomeItems)
             SetFixtureHome(Converter->Param, kHomeAxes[tag - kHomeItems], position);
         SetStatusText(WithResult("Set Home:..", result));
     });

@@ -204,6 +204,7 @@ QWidget* Tfmmain::BuildListingArea()
     PageControl2 = Named(new QTabWidget, "PageControl2");
     lb_gcode = listing("lb_gcode", gcodeModel_);
     lb_vx7code = listing("lb_vx7code", vx7Model_);
+    BuildGCodeMenu();
     PageControl2->addTab(lb_gcode, QStringLiteral("GCode"));
     PageControl2->addTab(lb_vx7code, QStringLiteral("VX7 Code"));
     layout->addWidget(PageControl2, 1);
@@ -212,6 +213,24 @@ QWidget* Tfmmain::BuildListingArea()
     lb_jobfacts->setWordWrap(true);
     layout->addWidget(lb_jobfacts);
     return area;
+}
+
+void Tfmmain::BuildGCodeMenu()
+{
+    lb_gcode->setContextMenuPolicy(Qt::CustomContextMenu);
+    MenuGCode = Named(new QMenu(this), "MenuGCode");
+    QAction* runFrom = MenuGCode->addAction(QStringLiteral("Run from this line"));
+    connect(runFrom, &QAction::triggered, this, [this] { RunFromLineClick(SelectedGCodeLine()); });
+    connect(lb_gcode, &QListView::customContextMenuRequested, this, [this, runFrom](const QPoint& at) {
+        const QModelIndex row = lb_gcode->indexAt(at);
+        if (!row.isValid())
+            return;
+        // While a job runs the highlight follows the device.
+        runFrom->setEnabled(btn_run->isEnabled());
+        if (runFrom->isEnabled())
+            lb_gcode->setCurrentIndex(row);
+        MenuGCode->popup(lb_gcode->viewport()->mapToGlobal(at));
+    });
 }
 
 QWidget* Tfmmain::BuildPositionArea()

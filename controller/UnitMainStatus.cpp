@@ -93,7 +93,7 @@ void Tfmmain::ShowJob()
     HighlightGCodeLine(line);
     SetValueText(*lb_cbufnum, QString::number(stored_.LastBufferedLine));
     SetValueText(*lb_numdiff, QString::number(stored_.LastBufferedLine - static_cast<std::uint32_t>(line)));
-    ShowProgress(JobProgress(line, stored_.GCodeLineCount));
+    ShowProgress(JobProgress(line, stored_.GCodeLineCount, jobFirstLine_));
     ShowElapsed(stored_.ElapsedMs);
     ShowTimeLeft(line);
 }

@@ -8,12 +8,12 @@
 #include "RunProgram.h"
 #include "ScratchDir.h"
 #include "TranslateJob.h"
+#include "UserDecimalSeparator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 // Far beyond any correct end (a few read timeouts): it only catches hangs.
 constexpr std::chrono::milliseconds HangDeadline(20 * FaultReadTimeoutMs + 10000);
-
-// The window writes the settings' one float with the user's decimal
-// separator; the file is written as it would.
-char UserDecimalSeparator()
-{
-    std::setlocale(LC_ALL, "");
-    const char separator = *std::localeconv()->decimal_point;
-    std::setlocale(LC_ALL, "C");
-    return separator;
-}
 
 std::vector<std::string> Translated(const std::string& jobPath, const std::string& settingsPath)
 {
@@ -89,6 +79,8 @@ TEST_P(VxRunFaultTest, ProgramEndsWithTheTablesStatus)
     const std::string device = device_->Path();
     ASSERT_FALSE(device.empty());
     const std::string job = WriteFile("job.ngc", FaultJob());
+    // The window writes the settings' one float with the user's decimal
+    // separator; the file is written as it would.
     const std::string settings = WriteFile("machine.ini", FaultSettings(UserDecimalSeparator()));
     const std::string jobBytes = ReadBytes(job);
     const std::string settingsBytes = ReadBytes(settings);

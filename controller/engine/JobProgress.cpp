@@ -1,16 +1,18 @@
 // Percent done and elapsed-time text of a job.
 #include "JobProgress.h"
 
+#include <algorithm>
 #include <cstdio>
 
-double JobProgress(std::int32_t currentLine, std::int32_t lineCount)
+double JobProgress(std::int32_t currentLine, std::int32_t lineCount, std::int32_t firstLine)
 {
-    if (currentLine < 0 || currentLine >= lineCount)
+    firstLine = std::max(firstLine, 0);
+    if (currentLine < firstLine || currentLine >= lineCount)
         return 0.0;
-    if (lineCount == 1)
+    if (lineCount - 1 == firstLine)
         return 100.0;
     // In floating point: a 32-bit product would wrap past 42 949 672 lines.
-    return static_cast<double>(currentLine) * 100.0 / static_cast<double>(lineCount - 1);
+    return static_cast<double>(currentLine - firstLine) * 100.0 / static_cast<double>(lineCount - 1 - firstLine);
 }
 
 std::string FormatElapsed(std::uint32_t milliseconds)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -343,6 +344,87 @@ TEST_F(JobRunTest, SecondJobAfterTheFirst)
     const auto jobs = Jobs(w);
     ASSERT_EQ(jobs.size(), 2U);
     EXPECT_EQ(CheckStreaming(jobs[1], lines), "");
+}
+
+// Mixes absolute and relative moves, an arc and feed changes; lines 6 to 9
+// run from where line 5 left the tool, which depends on where the job
+// began.
+const char kResumable[] = "G21 G90 G17\n"
+                          "G0 Z5\n"
+                          "G91\n"
+                          "G1 X10 F600\n"
+                          "G1 Z-6 F300\n"
+                          "G1 X10\n"
+                          "G90\n"
+                          "G2 X30 Y10 I0 J10 F900\n"
+                          "G1 Z5\n"
+                          "M2\n";
+
+// "Run from this line" asks first, showing the line and where the machine
+// goes; No sends nothing, Yes streams the speeds in force, the approach
+// from above and the job from the line, and ends where a full run ends:
+// the relative moves before the line count from where the full run began.
+TEST_F(JobRunTest, RunFromALineAsksThenResumes)
+{
+    Tfmmain& w = Connected(kResumable);
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+    const QStringList fullRunEnd{w.lb_cax->text(), w.lb_cay->text(), w.lb_caz->text()};
+    const std::vector<std::string> full = Listing(w);
+    std::size_t firstOfLine6 = 0;
+    while (firstOfLine6 < full.size() && w.VX7LineTag(firstOfLine6) < 5)
+        ++firstOfLine6;
+
+    // A right click on the row selects it and opens the menu.
+    const auto runFromLine = [&](int row) {
+        const QRect rect = w.lb_gcode->visualRect(w.lb_gcode->model()->index(row, 0));
+        Q_EMIT w.lb_gcode->customContextMenuRequested(rect.center());
+        EXPECT_TRUE(w.MenuGCode->isVisible());
+        EXPECT_EQ(w.SelectedGCodeLine(), row);
+        QAction* action = w.MenuGCode->actions().first();
+        EXPECT_TRUE(action->isEnabled());
+        w.MenuGCode->hide();
+        action->trigger();
+    };
+    answerYes_ = false;
+    runFromLine(5);
+    ASSERT_EQ(questions_.size(), 1);
+    EXPECT_EQ(questions_[0], QStringLiteral("Run the job from line 6?\n\nG1 X10\n\n"
+                                            "The machine first moves, in machine coordinates (mm):\n") +
+                                 Localized("1. up to X 30,000 Y 10,000 Z 5,000\n"
+                                           "2. across to X 10,000 Y 0,000 Z 5,000\n"
+                                           "3. down to X 10,000 Y 0,000 Z -1,000"))
+        << questions_[0].toStdString();
+    QTest::qWait(100);
+    EXPECT_FALSE(JobRunning(w));
+    EXPECT_EQ(w.RunRequest, 0);
+
+    // The M2 after the last move is nothing to run from.
+    runFromLine(9);
+    EXPECT_EQ(messages_, QStringList{"Cannot run from line 10: it comes after the job's last motion (line 9)."});
+    EXPECT_EQ(questions_.size(), 1);
+
+    answerYes_ = true;
+    runFromLine(5);
+    ASSERT_EQ(questions_.size(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return JobRunning(w); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 10000));
+    EXPECT_EQ((QStringList{w.lb_cax->text(), w.lb_cay->text(), w.lb_caz->text()}), fullRunEnd);
+    EXPECT_EQ(w.lb_cnum->text(), "8");
+    // Lines 6 to 9 of the 10: the last move is three quarters of the way.
+    EXPECT_EQ(w.StatusPanelText(2), Localized("75,00%"));
+    EXPECT_EQ(messages_.size(), 1);
+
+    // 0.01 mm a step: F300 is 500 steps/s; the approach reports line 5.
+    std::vector<std::string> expected{"s5:500", "s6:250", "s7:2500", "s8:2500",
+                                      "s51:N4Z500", "s51:N4X1000Y0", "s51:N4Z-100"};
+    expected.insert(expected.end(), full.begin() + static_cast<std::ptrdiff_t>(firstOfLine6), full.end());
+    const std::vector<std::string> resumed = Listing(w);
+    EXPECT_EQ(resumed, expected);
+    const auto jobs = Jobs(w);
+    ASSERT_EQ(jobs.size(), 2U) << "the No and the refusal sent nothing";
+    EXPECT_EQ(CheckStreaming(jobs[1], resumed), "");
 }
 
 qlonglong PlanPoints()

@@ -19,6 +19,20 @@ TEST(JobProgress, PercentOfTheListing)
         EXPECT_DOUBLE_EQ(JobProgress(c.line, c.count), c.percent) << c.line << " of " << c.count;
 }
 
+TEST(JobProgress, PercentOfAJobStartedAtALine)
+{
+    const struct {
+        std::int32_t line, count, first;
+        double percent;
+    } cases[] = {
+        {4, 11, 4, 0.0},  {7, 11, 4, 50.0}, {10, 11, 4, 100.0},
+        {2, 11, 4, 0.0},  // the approach reports a line before the first
+        {10, 11, 10, 100.0}, {9, 11, 10, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(JobProgress(c.line, c.count, c.first), c.percent) << c.line << " of " << c.count << " from " << c.first;
+}
+
 TEST(JobProgress, ElapsedText)
 {
     const struct {

@@ -1,0 +1,187 @@
+// The job's state before its start line, read from its device lines as the
+// device would run them, and the preparation that restores it.
+#include "RunFromLine.h"
+
+#include "CommandWords.h"
+#include "DeviceLineCommand.h"
+#include "MovePaths.h"
+#include "MoveTargets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+namespace {
+
+// Within a step of an arc's highest point, rounded up to the step.
+constexpr double ArcToleranceSteps = 0.5;
+constexpr int MaxArcChords = 4096;
+
+class StateBefore {
+public:
+    StateBefore(const StepPoint& origin, int up) : position_(origin), up_(up), highest_(up * origin[2]) {}
+
+    void Follow(std::string_view line, std::uint32_t tag)
+    {
+        const std::optional<FifoItem> item = FifoItemOfLine(line);
+        if (!item)
+            return;
+        if (const auto* speed = std::get_if<SpeedItem>(&*item)) {
+            speedLines_[static_cast<int>(speed->Which)] = line;
+            return;
+        }
+        if (const auto* move = std::get_if<LinearMoveItem>(&*item))
+            Climb(MovePath(*move, position_));
+        else if (const auto* arc = std::get_if<ArcMoveItem>(&*item))
+            Climb(MovePath(*arc, position_));
+        else
+            return;
+        position_ = PositionAfter(*item, position_);
+        lastMoveTag_ = tag;
+    }
+
+    const StepPoint& Position() const { return position_; }
+    // In steps, up counted positive.
+    std::int64_t Highest() const { return highest_; }
+    const std::array<std::string_view, 4>& SpeedLines() const { return speedLines_; }
+    const std::optional<std::uint32_t>& LastMoveTag() const { return lastMoveTag_; }
+
+private:
+    // An arc in a plane with Z may rise above both of its ends.
+    void Climb(const MotionPath& path)
+    {
+        const int chords = path.ChordCount(ArcToleranceSteps, MaxArcChords);
+        path.ForEachChordEnd(chords, [this](const AxisPoint& point) {
+            highest_ = std::max(highest_, static_cast<std::int64_t>(std::ceil(up_ * point[2] - 1e-9)));
+        });
+    }
+
+    StepPoint position_;
+    int up_;
+    std::int64_t highest_;
+    std::array<std::string_view, 4> speedLines_{};
+    std::optional<std::uint32_t> lastMoveTag_;
+};
+
+bool IsMove(std::string_view line)
+{
+    const std::optional<FifoItem> item = FifoItemOfLine(line);
+    return item && (std::holds_alternative<LinearMoveItem>(*item) || std::holds_alternative<ArcMoveItem>(*item));
+}
+
+// The G-code index of the job's last move, if it has one.
+std::optional<std::uint32_t> LastMoveLine(const JobListing& job)
+{
+    for (std::size_t i = job.Count(); i-- > 0;)
+        if (IsMove(job.Line(i)))
+            return job.Tag(i);
+    return std::nullopt;
+}
+
+std::string MoveLine(const std::optional<std::uint32_t>& number, std::string_view axes, const std::array<std::int32_t, 3>& at)
+{
+    std::string line = std::string(CommandWord::MoveAbsolute) + ':';
+    if (number)
+        line += 'N' + std::to_string(*number);
+    for (const char axis : axes)
+        line += std::string(1, axis) + std::to_string(at[axis == 'X' ? 0 : axis == 'Y' ? 1 : 2]);
+    return line;
+}
+
+bool FitsInt32(std::int64_t value)
+{
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+std::string LineRefusal(const RunFromLineInput& input, const char* why)
+{
+    return "Cannot run from line " + std::to_string(input.FromLine) + ": " + why;
+}
+
+} // namespace
+
+RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput& input)
+{
+    RunFromLineOutcome outcome;
+    if (input.GCodeLines == 0) {
+        outcome.Error = LineRefusal(input, "the job has no lines.");
+        return outcome;
+    }
+    if (input.FromLine < 1 || input.FromLine > input.GCodeLines) {
+        outcome.Error = LineRefusal(input, "the job has lines 1 to ") + std::to_string(input.GCodeLines) + '.';
+        return outcome;
+    }
+    const auto start = static_cast<std::uint32_t>(input.FromLine - 1);
+    const std::optional<std::uint32_t> lastMove = LastMoveLine(job);
+    if (!lastMove || start > *lastMove) {
+        outcome.Error = LineRefusal(input, lastMove ? "it comes after the job's last motion (line " : "the job has no motion.");
+        if (lastMove)
+            outcome.Error += std::to_string(*lastMove + 1) + ").";
+        return outcome;
+    }
+    const int up = input.UpIsNegativeSteps ? -1 : 1;
+    StateBefore state({input.OriginSteps[0], input.OriginSteps[1], input.OriginSteps[2], 0}, up);
+    std::size_t first = 0;
+    for (; first < job.Count() && job.Tag(first) < start; ++first)
+        state.Follow(job.Line(first), job.Tag(first));
+
+    const StepPoint& at = state.Position();
+    const std::int64_t raised = up * std::max<std::int64_t>(up * std::int64_t{input.PresentSteps[2]}, state.Highest());
+    if (!FitsInt32(at[0]) || !FitsInt32(at[1]) || !FitsInt32(at[2]) || !FitsInt32(raised)) {
+        outcome.Error = LineRefusal(input, "the point the job reaches before it lies outside the device's step range.");
+        return outcome;
+    }
+    RunFromLinePlan plan;
+    plan.StartLine = start;
+    plan.FirstDeviceLine = first;
+    const std::array<std::int32_t, 3> target{static_cast<std::int32_t>(at[0]), static_cast<std::int32_t>(at[1]),
+                                             static_cast<std::int32_t>(at[2])};
+    plan.Approach[0] = {input.PresentSteps[0], input.PresentSteps[1], static_cast<std::int32_t>(raised)};
+    plan.Approach[1] = {target[0], target[1], static_cast<std::int32_t>(raised)};
+    plan.Approach[2] = target;
+    // The device reports the line whose end the approach restores; it is
+    // before the start line, so the approach never looks like the job's end.
+    const std::optional<std::uint32_t>& number = state.LastMoveTag();
+    const std::uint32_t tag = number.value_or(0);
+    for (const std::string_view speed : state.SpeedLines())
+        if (!speed.empty())
+            plan.Preparation.Append(speed, tag);
+    plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[0]), tag);
+    plan.Preparation.Append(MoveLine(number, "XY", plan.Approach[1]), tag);
+    plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[2]), tag);
+    outcome.Plan = std::move(plan);
+    return outcome;
+}
+
+JobListing ResumedListing(const JobListing& job, const RunFromLinePlan& plan)
+{
+    JobListing listing;
+    listing.AppendAll(plan.Preparation);
+    for (std::size_t i = plan.FirstDeviceLine; i < job.Count(); ++i)
+        listing.Append(job.Line(i), job.Tag(i));
+    return listing;
+}
+
+std::string ApproachText(const RunFromLinePlan& plan, double unitsPerStep, char decimalSep)
+{
+    const auto number = [&](std::int32_t steps) {
+        double value = steps * unitsPerStep;
+        // No "-0.000" for a spot on zero with a negative step length.
+        if (std::abs(value) < 0.0005)
+            value = 0;
+        char text[48];
+        std::snprintf(text, sizeof text, "%.3f", value);
+        std::string out = text;
+        std::replace(out.begin(), out.end(), '.', decimalSep);
+        return out;
+    };
+    constexpr const char* steps[] = {"1. up to", "2. across to", "3. down to"};
+    std::string text;
+    for (int k = 0; k < 3; ++k) {
+        const std::array<std::int32_t, 3>& point = plan.Approach[k];
+        text += std::string(k == 0 ? "" : "\n") + steps[k] + " X " + number(point[0]) + " Y " + number(point[1]) +
+                " Z " + number(point[2]);
+    }
+    return text;
+}
