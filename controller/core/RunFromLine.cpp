@@ -31,13 +31,14 @@ public:
             speedLines_[static_cast<int>(speed->Which)] = line;
             return;
         }
-        if (const auto* move = std::get_if<LinearMoveItem>(&*item))
-            Climb(MovePath(*move, position_));
-        else if (const auto* arc = std::get_if<ArcMoveItem>(&*item))
-            Climb(MovePath(*arc, position_));
-        else
+        const auto* arc = std::get_if<ArcMoveItem>(&*item);
+        if (!arc && !std::holds_alternative<LinearMoveItem>(*item))
             return;
+        // Only an arc in a plane with Z can rise above both of its ends.
+        if (arc && (arc->AxisA == 2 || arc->AxisB == 2))
+            Climb(MovePath(*arc, position_));
         position_ = PositionAfter(*item, position_);
+        highest_ = std::max(highest_, up_ * position_[2]);
         lastMoveTag_ = tag;
     }
 
@@ -48,7 +49,6 @@ public:
     const std::optional<std::uint32_t>& LastMoveTag() const { return lastMoveTag_; }
 
 private:
-    // An arc in a plane with Z may rise above both of its ends.
     void Climb(const MotionPath& path)
     {
         const int chords = path.ChordCount(ArcToleranceSteps, MaxArcChords);
