@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -24,14 +25,19 @@ struct Options {
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i];
-        if (arg == "--lines")
-            options.Lines = std::stoull(argv[i + 1]);
-        else if (arg == "--runs")
-            options.Runs = std::max(1, std::stoi(argv[i + 1]));
-        else
-            return false;
+    // A number that does not read is a usage error, not an abort.
+    try {
+        for (int i = 1; i + 1 < argc; i += 2) {
+            const std::string arg = argv[i];
+            if (arg == "--lines")
+                options.Lines = std::stoull(argv[i + 1]);
+            else if (arg == "--runs")
+                options.Runs = std::max(1, std::stoi(argv[i + 1]));
+            else
+                return false;
+        }
+    } catch (const std::logic_error&) {
+        return false;
     }
     return argc % 2 == 1;
 }

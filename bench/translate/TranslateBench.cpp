@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,21 +78,26 @@ RunFigures Run(const std::vector<std::string>& args, const std::string& outPath)
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc)
-            return false;
-        const std::string value = argv[++i];
-        if (arg == "--lines")
-            options.Lines = std::stoull(value);
-        else if (arg == "--runs")
-            options.Runs = std::max(1, std::stoi(value));
-        else if (arg == "--vx7cli")
-            options.Vx7cli = value;
-        else if (arg == "--gpx")
-            options.Gpx = value;
-        else
-            return false;
+    // A number that does not read is a usage error, not an abort.
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (i + 1 >= argc)
+                return false;
+            const std::string value = argv[++i];
+            if (arg == "--lines")
+                options.Lines = std::stoull(value);
+            else if (arg == "--runs")
+                options.Runs = std::max(1, std::stoi(value));
+            else if (arg == "--vx7cli")
+                options.Vx7cli = value;
+            else if (arg == "--gpx")
+                options.Gpx = value;
+            else
+                return false;
+        }
+    } catch (const std::logic_error&) {
+        return false;
     }
     return true;
 }
