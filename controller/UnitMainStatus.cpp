@@ -90,7 +90,8 @@ void Tfmmain::ShowSnapshot(const DeviceActs& acts)
 void Tfmmain::ShowJob()
 {
     const std::int32_t line = stored_.Acts.CurrentLine;
-    HighlightGCodeLine(line);
+    // The approach of a run from a line reports the line before it.
+    HighlightGCodeLine(line >= 0 && line < jobFirstLine_ ? jobFirstLine_ : line);
     SetValueText(*lb_cbufnum, QString::number(stored_.LastBufferedLine));
     SetValueText(*lb_numdiff, QString::number(stored_.LastBufferedLine - static_cast<std::uint32_t>(line)));
     ShowProgress(JobProgress(line, stored_.GCodeLineCount, jobFirstLine_));

@@ -425,6 +425,17 @@ TEST_F(JobRunTest, RunFromALineAsksThenResumes)
     const auto jobs = Jobs(w);
     ASSERT_EQ(jobs.size(), 2U) << "the No and the refusal sent nothing";
     EXPECT_EQ(CheckStreaming(jobs[1], resumed), "");
+
+    // While the approach runs the device reports line 5, the one before:
+    // the start line stays highlighted, at 0 %.
+    IdleHost host;
+    TEngineThread approach(host, INVALID_PORT_HANDLE);
+    approach.RunMode = 1;
+    approach.Acts.CurrentLine = 4;
+    w.ShowStatus(approach);
+    w.ShowPendingDisplay();
+    EXPECT_EQ(w.SelectedGCodeLine(), 5);
+    EXPECT_EQ(w.StatusPanelText(2), Localized("0,00%"));
 }
 
 qlonglong PlanPoints()
