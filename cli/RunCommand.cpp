@@ -319,8 +319,13 @@ int Run(const RunArgs& args)
         return ExitFailed;
     // Whatever refusal does not depend on where the machine stands comes
     // before the port is opened.
-    if (args.fromLine && !PlanStart(job, *args.fromLine, {}))
-        return ExitFailed;
+    if (args.fromLine) {
+        const std::string refusal = RunFromLineRefusal(job.Listing, job.GCode.Count(), *args.fromLine);
+        if (!refusal.empty()) {
+            std::cerr << refusal << '\n';
+            return ExitFailed;
+        }
+    }
     if (job.Listing.Empty()) {
         std::cout << "No device lines: nothing to send.\n";
         return ExitDone;

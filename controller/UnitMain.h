@@ -256,6 +256,7 @@ private:
     // TranslateJob without its test for an empty result; false after RUN's
     // message for a faulty line.
     bool TranslateIntoListing();
+    // X, Y, Z in steps, as the last status display found them.
     std::array<std::int32_t, 3> PresentSteps() const;
     QString RunFromLineQuestion(int row, const RunFromLinePlan& plan) const;
     void SelectGCodeLine(int index);

@@ -72,7 +72,7 @@ void Tfmmain::StartPreview()
     input.DecimalSep = Converter->Line.DecimalSep;
     input.Speeds = {DeviceVmax, DeviceVmin, DeviceAccel, DeviceDecel};
     input.Baud = cb_baud->currentText().toUInt();
-    input.StartSteps = {stored_.Acts.PosX, stored_.Acts.PosY, stored_.Acts.PosZ};
+    input.StartSteps = PresentSteps();
     input.MaxPoints = MaxPlanPoints;
     lb_jobfacts->setText(QStringLiteral("Preview: reading the job..."));
     previewer_->Start(*gcodeLines_, input);

@@ -59,8 +59,3 @@ QString Tfmmain::RunFromLineQuestion(int row, const RunFromLinePlan& plan) const
              param.LengthUnit() != 0 ? QStringLiteral("inch") : QStringLiteral("mm"),
              QString::fromLatin1(approach.c_str()));
 }
-
-std::array<std::int32_t, 3> Tfmmain::PresentSteps() const
-{
-    return {stored_.Acts.PosX, stored_.Acts.PosY, stored_.Acts.PosZ};
-}

@@ -60,6 +60,13 @@ void Tfmmain::ShowStoredDisplay()
         lb_vx7code->setCurrentIndex(vx7Model_->index(std::exchange(stored_.FetchedRow, -1)));
 }
 
+// Where the last display found the machine; the engine reads it without
+// pause, so it is fresh.
+std::array<std::int32_t, 3> Tfmmain::PresentSteps() const
+{
+    return {stored_.Acts.PosX, stored_.Acts.PosY, stored_.Acts.PosZ};
+}
+
 void Tfmmain::ShowSnapshot(const DeviceActs& acts)
 {
     const TGCodeParam& param = Converter->Param;

@@ -2,6 +2,7 @@
 // the panels, the command-line tool and the simulator.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace CommandWord {
@@ -60,4 +61,21 @@ constexpr std::string_view CircularWord(bool clockwise, bool endPointIncremental
 {
     constexpr std::string_view words[] = {"s52", "s53", "s54", "s55", "s56", "s57", "s58", "s59"};
     return words[(clockwise ? 0 : 1) + (ijIncremental ? 0 : 2) + (endPointIncremental ? 4 : 0)];
+}
+
+struct CircularFlags {
+    bool Clockwise = true;
+    bool EndPointIncremental = false;
+    bool IjIncremental = true;
+};
+
+// The three flags of a circular move word; nothing for any other word.
+constexpr std::optional<CircularFlags> CircularFlagsOf(std::string_view word)
+{
+    for (int flags = 0; flags < 8; ++flags) {
+        const CircularFlags read{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+        if (CircularWord(read.Clockwise, read.EndPointIncremental, read.IjIncremental) == word)
+            return read;
+    }
+    return std::nullopt;
 }

@@ -333,7 +333,7 @@ void TPathChart::DrawScene(const TChartBox& box, const QMatrix4x4& projectionVie
         ++wholeFramesDrawn_;
         ClearTarget();
         DrawFrame(BuildChartFrame(box, View3D.EyePosition(box.HalfSize())), projectionView);
-        DrawPlan(box, projectionView);
+        DrawPlan(box, projectionView, pixels);
         DrawPath(pathTransform, 0, kept);
     } else {
         DrawPath(pathTransform, std::max<std::size_t>(picture_.Shown(), 1) - 1, kept);
@@ -375,11 +375,11 @@ void TPathChart::DrawFrame(const TChartFrame& frame, const QMatrix4x4& projectio
         DrawLines(frame.AxisLines, GL_LINES, 0, int(frame.AxisLines.size()), AxisColor);
 }
 
-void TPathChart::DrawPlan(const TChartBox& box, const QMatrix4x4& projectionView)
+void TPathChart::DrawPlan(const TChartBox& box, const QMatrix4x4& projectionView, const QSize& pixels)
 {
     // Only a picture drawn afresh shows the plan, so frames of a still camera never touch its copy.
     const QMatrix4x4 transform = projectionView * PathModel(box, plan_.Origin());
-    const std::size_t vertices = planBuffer_.Sync(*this, plan_, {transform, size() * devicePixelRatio()});
+    const std::size_t vertices = planBuffer_.Sync(*this, plan_, {transform, pixels});
     DrawBoundLine(transform, PlanLineColor, 0, vertices);
 }
 

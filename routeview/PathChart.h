@@ -85,7 +85,7 @@ private:
     // Brings the kept picture up to date, afresh or by the path's new stretch, and copies it to the screen.
     void DrawScene(const TChartBox& box, const QMatrix4x4& projectionView);
     void DrawFrame(const TChartFrame& frame, const QMatrix4x4& projectionView);
-    void DrawPlan(const TChartBox& box, const QMatrix4x4& projectionView);
+    void DrawPlan(const TChartBox& box, const QMatrix4x4& projectionView, const QSize& pixels);
     // Path vertices [first, end) as one line; `transform` takes them from the origin to clip space.
     void DrawPath(const QMatrix4x4& transform, std::size_t first, std::size_t end);
     // Vertices [first, end) of the GPU copy bound now, as one line.

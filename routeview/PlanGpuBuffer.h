@@ -17,7 +17,6 @@ public:
     // Frees the buffer through gl (its context current); without gl only forgets it, for a context already gone.
     void Release(QOpenGLFunctions* gl);
 
-    std::size_t Vertices() const { return vertices_; }
     // Times the copy was thinned and sent afresh; shows that a plan and a view that stay cost nothing.
     std::uint64_t Builds() const { return builds_; }
 

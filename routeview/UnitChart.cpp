@@ -37,10 +37,19 @@ TfmChart::TfmChart() : QWidget(nullptr, Qt::Window)
     connect(TeeCommander2, &TChartCommander::EditRequested, this, &TfmChart::EditChart);
 }
 
+namespace {
+
+// The chart's vertical axis is the machine's Z; the machine's Y runs into the depth.
+TChartPoint ChartPointOf(double x, double y, double z)
+{
+    return {x, z, y};
+}
+
+} // namespace
+
 void TfmChart::AddMachinePoint(double x, double y, double z)
 {
-    // The chart's vertical axis is the machine's Z; the machine's Y runs into the depth.
-    Chart1->AddPoint({x, z, y});
+    Chart1->AddPoint(ChartPointOf(x, y, z));
 }
 
 void TfmChart::ClearPath()
@@ -50,7 +59,7 @@ void TfmChart::ClearPath()
 
 void TfmChart::AddPlanPoint(double x, double y, double z)
 {
-    Chart1->AddPlanPoint({x, z, y});
+    Chart1->AddPlanPoint(ChartPointOf(x, y, z));
 }
 
 void TfmChart::ClearPlan()

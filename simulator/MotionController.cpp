@@ -25,14 +25,6 @@ std::int32_t ToSteps(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-AxisPoint ToPoint(const std::array<std::int32_t, AxisCount>& steps)
-{
-    AxisPoint point{};
-    for (int axis = 0; axis < AxisCount; ++axis)
-        point[axis] = steps[axis];
-    return point;
-}
-
 std::array<std::int32_t, AxisCount> ToSteps(const AxisPoint& point)
 {
     std::array<std::int32_t, AxisCount> steps{};
@@ -214,7 +206,7 @@ double MotionController::MoveDistance(const ActiveMove& move) const
 
 AxisPoint MotionController::CurrentPoint() const
 {
-    return move_ ? move_->Path.At(MoveDistance(*move_)) : ToPoint(position_);
+    return move_ ? move_->Path.At(MoveDistance(*move_)) : PointOf(StandingPoint());
 }
 
 void MotionController::SoftStop()

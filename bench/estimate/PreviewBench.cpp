@@ -5,6 +5,7 @@
 // and a contour job of short lines and small true arcs.
 #include "JobGenerator.h"
 #include "JobPreview.h"
+#include "LineSplitter.h"
 #include "TranslateJob.h"
 
 #include <algorithm>
@@ -42,21 +43,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return argc % 2 == 1;
 }
 
-LineStore Listing(const std::string& text)
-{
-    LineStore lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.Append(line);
-    return lines;
-}
-
 // Short G1 segments around circles with a small true arc now and then, as
 // a contour from a CAM program looks.
 LineStore ContourJob(std::uint64_t count)
 {
-    std::ostringstream out;
-    out << "G21 G90 G17 G91.1\nF1200\nG0 X0 Y0 Z1\nG1 Z-1\n";
+    LineStore lines;
+    for (const char* opening : {"G21 G90 G17 G91.1", "F1200", "G0 X0 Y0 Z1", "G1 Z-1"})
+        lines.Append(opening);
     double angle = 0;
     const char* motion = "";
     char text[96];
@@ -73,16 +66,21 @@ LineStore ContourJob(std::uint64_t count)
                           radius * std::sin(angle));
             motion = "";
         }
-        out << text << '\n';
+        lines.Append(text);
     }
-    return Listing(out.str());
+    return lines;
 }
 
 LineStore GeneratedJob(std::uint64_t count)
 {
     std::ostringstream out;
     WriteJob(out, count);
-    return Listing(out.str());
+    LineStore lines;
+    LineSplitter splitter;
+    const auto append = [&lines](std::string_view line) { lines.Append(line); };
+    splitter.Feed(out.str(), append);
+    splitter.Finish(append);
+    return lines;
 }
 
 PreviewInput Input()

@@ -94,32 +94,34 @@ bool FitsInt32(std::int64_t value)
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-std::string LineRefusal(const RunFromLineInput& input, const char* why)
+std::string LineRefusal(std::size_t fromLine, const std::string& why)
 {
-    return "Cannot run from line " + std::to_string(input.FromLine) + ": " + why;
+    return "Cannot run from line " + std::to_string(fromLine) + ": " + why;
 }
 
 } // namespace
 
+std::string RunFromLineRefusal(const JobListing& job, std::size_t gcodeLines, std::size_t fromLine)
+{
+    if (gcodeLines == 0)
+        return LineRefusal(fromLine, "the job has no lines.");
+    if (fromLine < 1 || fromLine > gcodeLines)
+        return LineRefusal(fromLine, "the job has lines 1 to " + std::to_string(gcodeLines) + '.');
+    const std::optional<std::uint32_t> lastMove = LastMoveLine(job);
+    if (!lastMove)
+        return LineRefusal(fromLine, "the job has no motion.");
+    if (fromLine - 1 > *lastMove)
+        return LineRefusal(fromLine, "it comes after the job's last motion (line " + std::to_string(*lastMove + 1) + ").");
+    return {};
+}
+
 RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput& input)
 {
     RunFromLineOutcome outcome;
-    if (input.GCodeLines == 0) {
-        outcome.Error = LineRefusal(input, "the job has no lines.");
+    outcome.Error = RunFromLineRefusal(job, input.GCodeLines, input.FromLine);
+    if (!outcome.Error.empty())
         return outcome;
-    }
-    if (input.FromLine < 1 || input.FromLine > input.GCodeLines) {
-        outcome.Error = LineRefusal(input, "the job has lines 1 to ") + std::to_string(input.GCodeLines) + '.';
-        return outcome;
-    }
     const auto start = static_cast<std::uint32_t>(input.FromLine - 1);
-    const std::optional<std::uint32_t> lastMove = LastMoveLine(job);
-    if (!lastMove || start > *lastMove) {
-        outcome.Error = LineRefusal(input, lastMove ? "it comes after the job's last motion (line " : "the job has no motion.");
-        if (lastMove)
-            outcome.Error += std::to_string(*lastMove + 1) + ").";
-        return outcome;
-    }
     const int up = input.UpIsNegativeSteps ? -1 : 1;
     StateBefore state({input.OriginSteps[0], input.OriginSteps[1], input.OriginSteps[2], 0}, up);
     std::size_t first = 0;
@@ -129,7 +131,7 @@ RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput
     const StepPoint& at = state.Position();
     const std::int64_t raised = up * std::max<std::int64_t>(up * std::int64_t{input.PresentSteps[2]}, state.Highest());
     if (!FitsInt32(at[0]) || !FitsInt32(at[1]) || !FitsInt32(at[2]) || !FitsInt32(raised)) {
-        outcome.Error = LineRefusal(input, "the point the job reaches before it lies outside the device's step range.");
+        outcome.Error = LineRefusal(input.FromLine, "the point the job reaches before it lies outside the device's step range.");
         return outcome;
     }
     RunFromLinePlan plan;

@@ -45,6 +45,10 @@ struct RunFromLineOutcome {
     std::string Error;
 };
 
+// Why the job cannot be run from fromLine (1-based) wherever the machine
+// stands; empty when it can.
+std::string RunFromLineRefusal(const JobListing& job, std::size_t gcodeLines, std::size_t fromLine);
+// The refusal above, or one for a start point outside the device's steps.
 RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput& input);
 
 // What the engine streams: the preparation, then the job from the plan's
