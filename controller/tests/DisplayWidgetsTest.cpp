@@ -69,7 +69,8 @@ TEST(ValueLabel, ChangeRepaintsTheLabelAlone)
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     layout->addWidget(label);
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return label->isVisible(); }));
+    // Visible at once, but a window the X server has not shown yet paints nothing.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     SetValueText(*label, QStringLiteral("1,0000"));
     QCoreApplication::processEvents();
 
