@@ -3,14 +3,13 @@
 // from the preview the window shows before RUN.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "DecimalText.h"
 
 #include "GCodeFileLoader.h"
 #include "JobPreview.h"
 #include "MachineSettingsFile.h"
 
-#include <charconv>
 #include <clocale>
-#include <cmath>
 #include <iostream>
 #include <new>
 #include <unistd.h>
@@ -84,14 +83,10 @@ EstimateArgs ParseArgs(const std::vector<std::string>& args)
     return parsed;
 }
 
-// Fixed decimals with '.', whatever the locale; no "-0.0000".
+// '.' whatever the locale: the output is read by scripts.
 std::string Fixed(double value, int decimals)
 {
-    char text[64];
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
-        value = 0;
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+    return FixedText(value, decimals, '.');
 }
 
 void PrintFacts(const JobFacts& facts)

@@ -258,6 +258,10 @@ private:
     bool TranslateIntoListing();
     // X, Y, Z in steps, as the last status display found them.
     std::array<std::int32_t, 3> PresentSteps() const;
+    struct RunFromLineStart;
+    // The plan of a run from `row` once the user has said Yes to it; nothing
+    // after a faulty line, a refusal (both shown) or a No.
+    std::optional<RunFromLineStart> ConfirmedRunFromLine(int row);
     QString RunFromLineQuestion(int row, const RunFromLinePlan& plan) const;
     void SelectGCodeLine(int index);
 

@@ -10,6 +10,12 @@
 #include "upathdll.h"
 #include "uVX7Converter.h"
 
+struct Tfmmain::RunFromLineStart {
+    RunFromLinePlan Plan;
+    // The one the plan counted relative moves from.
+    std::array<std::int32_t, 3> Origin{};
+};
+
 void Tfmmain::RunFromLineClick(int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= GCodeLineCount() || publishedMode_ != 0 || RunRequest != 0)
@@ -21,31 +27,36 @@ void Tfmmain::RunFromLineClick(int row)
     // Only a run changes the converter's lasting state, as RUN does; a
     // refusal or a No leaves it as it was.
     const TGCodeParam before = Converter->Param;
-    if (!TranslateIntoListing()) {
+    const std::optional<RunFromLineStart> start = ConfirmedRunFromLine(row);
+    if (!start) {
         Converter->Param = before;
         return;
     }
+    vx7Model_->Replace([&](JobListing& lines) { lines = ResumedListing(lines, start->Plan); });
+    clearpath();
+    jobFirstLine_ = row;
+    jobOrigin_ = start->Origin;
+    RequestRunMode(1);
+}
+
+std::optional<Tfmmain::RunFromLineStart> Tfmmain::ConfirmedRunFromLine(int row)
+{
+    if (!TranslateIntoListing())
+        return std::nullopt;
     RunFromLineInput input;
     input.GCodeLines = GCodeLineCount();
     input.FromLine = static_cast<std::size_t>(row) + 1;
     input.PresentSteps = PresentSteps();
     input.OriginSteps = jobOrigin_.value_or(input.PresentSteps);
     input.UpIsNegativeSteps = Converter->Param.UnitsPerStep() < 0;
-    const RunFromLineOutcome outcome = PlanRunFromLine(*vx7Lines_, input);
+    RunFromLineOutcome outcome = PlanRunFromLine(*vx7Lines_, input);
     if (!outcome.Plan) {
-        Converter->Param = before;
         ShowMessage(QString::fromLocal8Bit(outcome.Error.c_str()));
-        return;
+        return std::nullopt;
     }
-    if (!AskYesNo(RunFromLineQuestion(row, *outcome.Plan))) {
-        Converter->Param = before;
-        return;
-    }
-    vx7Model_->Replace([&](JobListing& lines) { lines = ResumedListing(lines, *outcome.Plan); });
-    clearpath();
-    jobFirstLine_ = row;
-    jobOrigin_ = input.OriginSteps;
-    RequestRunMode(1);
+    if (!AskYesNo(RunFromLineQuestion(row, *outcome.Plan)))
+        return std::nullopt;
+    return RunFromLineStart{std::move(*outcome.Plan), input.OriginSteps};
 }
 
 QString Tfmmain::RunFromLineQuestion(int row, const RunFromLinePlan& plan) const

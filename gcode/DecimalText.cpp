@@ -157,3 +157,14 @@ std::string FloatToText(double value, char decimalSep)
     std::replace(text.begin(), text.end(), '.', decimalSep);
     return text;
 }
+
+std::string FixedText(double value, int decimals, char decimalSep)
+{
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0;
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+    std::replace(text.begin(), text.end(), '.', decimalSep);
+    return text;
+}

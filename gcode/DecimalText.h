@@ -16,3 +16,5 @@ bool TextToFloat(std::string_view text, char decimalSep, double& value);
 // Shortest general form with up to 15 significant digits; very small or
 // large magnitudes take an exponent such as "1E-5".
 std::string FloatToText(double value, char decimalSep);
+// Fixed decimals; a value that rounds to zero is "0.000", never "-0.000".
+std::string FixedText(double value, int decimals, char decimalSep);

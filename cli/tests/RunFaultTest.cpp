@@ -4,10 +4,9 @@
 // they were.
 #include "FaultDevice.h"
 #include "MachineSettingsFile.h"
-#include "GCodeFileLoader.h"
 #include "RunProgram.h"
 #include "ScratchDir.h"
-#include "TranslateJob.h"
+#include "TranslatedJob.h"
 #include "UserDecimalSeparator.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +30,7 @@ std::vector<std::string> Translated(const std::string& jobPath, const std::strin
     MachineSettings settings;
     std::string error;
     EXPECT_TRUE(LoadMachineSettingsFile(settingsPath, settings, error)) << error;
-    TGCodeConverter converter;
-    settings.ApplyTo(converter.Param);
-    LineStore gcode;
-    EXPECT_TRUE(LoadGCodeFile(jobPath, gcode, error)) << error;
-    JobListing job;
-    EXPECT_EQ(TranslateJob(converter, gcode, job).Result, RESULT_SUCCESS);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < job.Count(); ++i)
-        lines.emplace_back(job.Line(i));
-    return lines;
+    return DeviceLines(TranslateWith(jobPath, settings));
 }
 
 // What the program must print for each exit status.

@@ -2,11 +2,10 @@
 // exchanges, and the job as the window translates it to compare with.
 #pragma once
 
-#include "GCodeFileLoader.h"
 #include "MachineSettingsFile.h"
 #include "RunProgram.h"
 #include "ScratchDir.h"
-#include "TranslateJob.h"
+#include "TranslatedJob.h"
 #include "Vx7Simulator.h"
 
 #include <gtest/gtest.h>
@@ -113,22 +112,12 @@ protected:
         MachineSettings settings;
         std::string error;
         EXPECT_TRUE(LoadStartUpSettings(file, settings, error)) << error;
-        TGCodeConverter converter;
-        settings.ApplyTo(converter.Param);
-        LineStore gcode;
-        EXPECT_TRUE(LoadGCodeFile(path, gcode, error)) << error;
-        JobListing job;
-        EXPECT_EQ(TranslateJob(converter, gcode, job).Result, RESULT_SUCCESS);
-        return job;
+        return TranslateWith(path, settings);
     }
 
     static std::vector<std::string> Translated(const std::string& path, const std::string& settingsPath = {})
     {
-        const JobListing job = TranslatedListing(path, settingsPath);
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < job.Count(); ++i)
-            lines.emplace_back(job.Line(i));
-        return lines;
+        return DeviceLines(TranslatedListing(path, settingsPath));
     }
 
     ScratchDir scratch_{"vx7cli-run"};

@@ -3,13 +3,13 @@
 #include "RunFromLine.h"
 
 #include "CommandWords.h"
+#include "DecimalText.h"
 #include "DeviceLineCommand.h"
 #include "MovePaths.h"
 #include "MoveTargets.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <variant>
 
 namespace {
@@ -167,17 +167,8 @@ JobListing ResumedListing(const JobListing& job, const RunFromLinePlan& plan)
 
 std::string ApproachText(const RunFromLinePlan& plan, double unitsPerStep, char decimalSep)
 {
-    const auto number = [&](std::int32_t steps) {
-        double value = steps * unitsPerStep;
-        // No "-0.000" for a spot on zero with a negative step length.
-        if (std::abs(value) < 0.0005)
-            value = 0;
-        char text[48];
-        std::snprintf(text, sizeof text, "%.3f", value);
-        std::string out = text;
-        std::replace(out.begin(), out.end(), '.', decimalSep);
-        return out;
-    };
+    // A spot on zero with a negative step length reads "0.000".
+    const auto number = [&](std::int32_t steps) { return FixedText(steps * unitsPerStep, 3, decimalSep); };
     constexpr const char* steps[] = {"1. up to", "2. across to", "3. down to"};
     std::string text;
     for (int k = 0; k < 3; ++k) {
