@@ -4,6 +4,8 @@
 #include "CliArguments.h"
 #include "CliCommands.h"
 #include "DecimalText.h"
+#include "NoteLines.h"
+#include "StartOption.h"
 
 #include "GCodeFileLoader.h"
 #include "JobPreview.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* UsageLine = "usage: vx7cli estimate [--settings FILE] [--baud B] FILE|-\n";
+constexpr const char* UsageLine = "usage: vx7cli estimate [--settings FILE] [--baud B] [--start X,Y,Z] FILE|-\n";
 
 void PrintHelp()
 {
@@ -32,11 +34,14 @@ void PrintHelp()
                  "  path_length                      the length travelled, in the same unit\n"
                  "  time_s                           the estimated run time in seconds, program stops not\n"
                  "                                   waited for\n"
-                 "The job starts at machine position 0, with the settings' four device speeds, and is\n"
+                 "The job starts at machine position 0 (or --start), with the settings' four device speeds, and is\n"
                  "streamed one line per status read as the controller does; short moves then wait for the\n"
                  "serial line.\n"
                  "  --settings FILE   machine settings from FILE (vx7settings.ini form), which must exist\n"
                  "  --baud B          the serial line's baud rate (default 115200)\n"
+                 "  --start X,Y,Z     where the machine stands when the job starts, in machine coordinates\n"
+                 "                    and the settings' length unit (default 0,0,0)\n"
+                 "What the job passes over is printed on standard error as lines beginning \"note: \".\n"
                  "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
                  "with the window's defaults for a missing file or key.\n"
                  "Exit status: 0 estimated, 1 a file could not be read or a line did not translate, 2 bad usage.\n";
@@ -46,6 +51,7 @@ struct EstimateArgs {
     std::string SettingsPath;
     std::string Input;
     std::uint32_t Baud = 115200;
+    std::array<double, 3> Start{};
     bool Help = false;
 };
 
@@ -53,10 +59,16 @@ EstimateArgs ParseArgs(const std::vector<std::string>& args)
 {
     EstimateArgs parsed;
     bool haveInput = false;
+    bool haveStart = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "--help") {
             parsed.Help = true;
+        } else if (word == "--start") {
+            if (i + 1 == args.size() || haveStart)
+                throw UsageError("--start takes one X,Y,Z");
+            parsed.Start = ParseStartOption(args[++i]);
+            haveStart = true;
         } else if (word == "--settings" || word == "--baud") {
             if (i + 1 == args.size())
                 throw UsageError(word + " needs a value");
@@ -116,6 +128,12 @@ int Estimate(const EstimateArgs& args)
     }
     PreviewInput input;
     settings.ApplyTo(input.Param);
+    const std::optional<JobStartSteps> start = StartStepsOf(args.Start, input.Param);
+    if (!start) {
+        std::cerr << "ERROR: --start lies outside the device's step range\n";
+        return ExitFailed;
+    }
+    input.StartSteps = *start;
     input.Speeds = settings.Device;
     input.Baud = args.Baud;
     // Nothing is drawn: the facts need no points kept.
@@ -133,6 +151,7 @@ int Estimate(const EstimateArgs& args)
         return ExitFailed;
     }
     PrintFacts(preview.Facts);
+    PrintNotes(std::cerr, preview.Notes);
     return std::cout.flush() ? 0 : ExitFailed;
 }
 

@@ -10,6 +10,7 @@
 #include "EngineThread.h"
 #include "GCodeFileLoader.h"
 #include "MachineSettingsFile.h"
+#include "NoteLines.h"
 #include "RunFromLine.h"
 #include "TerminalEngineHost.h"
 #include "TranslateJob.h"
@@ -124,6 +125,10 @@ void PrintHelp()
                  "                    Relative moves before the line count from where the machine stands\n"
                  "                    when the run starts. The approach is printed before it goes out;\n"
                  "                    a line after the job's last motion is refused and nothing is sent.\n"
+                 "The job starts where the device stands: one whose lines depend on that (an arc or a\n"
+                 "drilling cycle before the first absolute word on its axes) is translated again from the\n"
+                 "device's position before anything of it is sent. What the job passes over (spindle,\n"
+                 "coolant, ...) is printed on standard error as lines beginning \"note: \".\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
                  "The last line printed says why the job ended.\n"
@@ -132,43 +137,55 @@ void PrintHelp()
                  "or status read was lost, 5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
 }
 
+using StepPosition = std::array<std::int32_t, 3>;
+
 struct PreparedJob {
     LineStore GCode;
     JobListing Listing;
-    DeviceSpeeds Speeds;
+    MachineSettings Settings;
+    // Where the translation started, and what it said.
+    StepPosition Start{};
+    TranslateOutcome Outcome;
+    std::vector<std::string> Notes;
     // The converter's after the whole job: G20/G21 change them.
     double UnitsPerStep = 1.0;
     bool Inch = false;
 };
 
-// The translated job; false (message printed) when it cannot be had.
+// The job translated from `start` with the settings, as RUN does.
+void Translate(PreparedJob& job, const StepPosition& start)
+{
+    TGCodeConverter converter;
+    job.Settings.ApplyTo(converter.Param);
+    job.Start = start;
+    job.Outcome = TranslateJob(converter, job.GCode, job.Listing, start);
+    job.Notes = converter.Report().Texts();
+    job.UnitsPerStep = converter.Param.UnitsPerStep();
+    job.Inch = converter.Param.LengthUnit() != 0;
+}
+
+// The job translated from machine position 0; false (message printed) when
+// it cannot be had wherever the machine stands.
 bool PrepareJob(const RunArgs& args, PreparedJob& job)
 {
-    MachineSettings settings;
     std::string error;
-    if (!LoadCommandSettings(args.settingsPath, settings, error)) {
+    if (!LoadCommandSettings(args.settingsPath, job.Settings, error)) {
         std::cerr << error << '\n';
         return false;
     }
-    // One set of settings for the device and the translation, as in the window.
-    job.Speeds = settings.Device;
-    TGCodeConverter converter;
-    settings.ApplyTo(converter.Param);
     if (!LoadGCodeFile(args.file, job.GCode, error)) {
         std::cerr << "ERROR: " << error << '\n';
         return false;
     }
-    const TranslateOutcome outcome = TranslateJob(converter, job.GCode, job.Listing);
-    if (outcome.Result != RESULT_SUCCESS) {
-        std::cerr << TranslateErrorText(outcome) << '\n';
+    Translate(job, StepPosition{});
+    // A fault that came out of the start position may not be one where the
+    // machine stands: that is known once the device is read.
+    if (job.Outcome.Result != RESULT_SUCCESS && !job.Outcome.StartDependent) {
+        std::cerr << TranslateErrorText(job.Outcome) << '\n';
         return false;
     }
-    job.UnitsPerStep = converter.Param.UnitsPerStep();
-    job.Inch = converter.Param.LengthUnit() != 0;
     return true;
 }
-
-using StepPosition = std::array<std::int32_t, 3>;
 
 // The plan of a start at `line` with the machine at `present`; nothing
 // (the refusal printed) when the line cannot be started at.
@@ -224,6 +241,25 @@ std::optional<ResumedJob> ResumeAt(TPortHandle port, const PreparedJob& job, std
         return std::nullopt;
     PrintStart(job, *plan);
     return ResumedJob{ResumedListing(job.Listing, *plan), plan->StartLine};
+}
+
+// A job whose device lines came out of its start position is translated
+// again from where the device stands, before anything is sent; false
+// (message printed) when it does not translate from there.
+bool TranslateFromDevice(TPortHandle port, PreparedJob& job)
+{
+    if (!job.Outcome.StartDependent)
+        return true;
+    const std::optional<StepPosition> present = ReadPosition(port);
+    if (!present)
+        return false;
+    if (*present != job.Start || job.Outcome.Result != RESULT_SUCCESS)
+        Translate(job, *present);
+    if (job.Outcome.Result != RESULT_SUCCESS) {
+        std::cerr << TranslateErrorText(job.Outcome) << '\n';
+        return false;
+    }
+    return true;
 }
 
 bool OpenDevice(const RunArgs& args, const DeviceSpeeds& speeds, TPortHandle& port)
@@ -317,21 +353,23 @@ int Run(const RunArgs& args)
     PreparedJob job;
     if (!PrepareJob(args, job))
         return ExitFailed;
+    PrintNotes(std::cerr, job.Notes);
     // Whatever refusal does not depend on where the machine stands comes
     // before the port is opened.
-    if (args.fromLine) {
+    const bool translated = job.Outcome.Result == RESULT_SUCCESS;
+    if (args.fromLine && translated && !job.Outcome.StartDependent) {
         const std::string refusal = RunFromLineRefusal(job.Listing, job.GCode.Count(), *args.fromLine);
         if (!refusal.empty()) {
             std::cerr << refusal << '\n';
             return ExitFailed;
         }
     }
-    if (job.Listing.Empty()) {
+    if (translated && job.Listing.Empty()) {
         std::cout << "No device lines: nothing to send.\n";
         return ExitDone;
     }
     TPortHandle port = INVALID_PORT_HANDLE;
-    if (!OpenDevice(args, job.Speeds, port)) {
+    if (!OpenDevice(args, job.Settings.Device, port) || !TranslateFromDevice(port, job)) {
         CloseComPort(port);
         return ExitFailed;
     }

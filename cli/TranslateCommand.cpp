@@ -1,7 +1,10 @@
 // "vx7cli translate": a whole G-code file to device lines, TAG<TAB>LINE,
 // translated exactly as the controller's RUN does. Nothing reaches stdout
 // unless the whole job translates.
+#include "CliArguments.h"
 #include "CliCommands.h"
+#include "NoteLines.h"
+#include "StartOption.h"
 
 #include "GCodeFileLoader.h"
 #include "MachineSettingsFile.h"
@@ -123,7 +126,7 @@ private:
     std::size_t tagLength_ = 0;
 };
 
-constexpr const char* UsageLine = "usage: vx7cli translate [--settings FILE] [FILE|-]\n";
+constexpr const char* UsageLine = "usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [FILE|-]\n";
 
 void PrintHelp()
 {
@@ -132,37 +135,51 @@ void PrintHelp()
                  "Translates the G-code FILE (standard input for - or none) as the controller's RUN does and\n"
                  "prints the device lines as TAG<TAB>LINE, nothing unless the whole job translates.\n"
                  "  --settings FILE   machine settings from FILE (vx7settings.ini form), which must exist\n"
+                 "  --start X,Y,Z     where the machine stands when the job starts, in machine coordinates\n"
+                 "                    and the settings' length unit (default 0,0,0); it counts on an axis\n"
+                 "                    until the job's first absolute word there\n"
                  "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
                  "with the window's defaults for a missing file or key.\n"
+                 "What the job passes over (spindle, coolant, tool lengths, lines after M2/M30, ...) is\n"
+                 "printed on standard error as lines beginning \"note: \", each kind once.\n"
                  "Exit status: 0 translated, 1 a file could not be read or a line did not translate, 2 bad usage.\n";
 }
 
 struct TranslateArgs {
     std::string SettingsPath;
     std::string Input = "-";
+    std::array<double, 3> Start{};
     bool Help = false;
 };
 
-bool ParseArgs(const std::vector<std::string>& args, TranslateArgs& parsed)
+// UsageError on bad usage.
+TranslateArgs ParseArgs(const std::vector<std::string>& args)
 {
+    TranslateArgs parsed;
     bool haveInput = false;
+    bool haveStart = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help") {
             parsed.Help = true;
         } else if (args[i] == "--settings") {
             if (i + 1 == args.size() || !parsed.SettingsPath.empty())
-                return false;
+                throw UsageError("--settings needs one file");
             parsed.SettingsPath = args[++i];
+        } else if (args[i] == "--start") {
+            if (i + 1 == args.size() || haveStart)
+                throw UsageError("--start takes one X,Y,Z");
+            parsed.Start = ParseStartOption(args[++i]);
+            haveStart = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
-            return false;
+            throw UsageError("unknown option " + args[i]);
         } else if (haveInput) {
-            return false;
+            throw UsageError("one G-code file only");
         } else {
             parsed.Input = args[i];
             haveInput = true;
         }
     }
-    return true;
+    return parsed;
 }
 
 // The window's settings, or those of the file the user named.
@@ -187,7 +204,9 @@ bool TranslateInput(int fd, TGCodeConverter& converter, RowBuffer& rows, Transla
     const auto translate = [&](std::string_view line) {
         if (outcome.Result != RESULT_SUCCESS)
             return;
-        outcome = {TranslateJobLine(converter, line, static_cast<std::uint32_t>(index), sink), index};
+        const ResultCode result = TranslateJobLine(converter, line, static_cast<std::uint32_t>(index), sink);
+        if (result != RESULT_SUCCESS)
+            outcome = FaultOf(converter, result, index);
         ++index;
     };
     LineSplitter splitter;
@@ -211,6 +230,12 @@ int Translate(const TranslateArgs& parsed)
     TGCodeConverter converter;
     if (!LoadSettings(parsed.SettingsPath, converter.Param))
         return ExitFailed;
+    const std::optional<JobStartSteps> start = StartStepsOf(parsed.Start, converter.Param);
+    if (!start) {
+        std::cerr << "ERROR: --start lies outside the device's step range\n";
+        return ExitFailed;
+    }
+    converter.StartJob(*start);
 
     const bool standardInput = parsed.Input == "-";
     const int fd = standardInput ? STDIN_FILENO : open(parsed.Input.c_str(), O_RDONLY | O_CLOEXEC);
@@ -237,6 +262,7 @@ int Translate(const TranslateArgs& parsed)
         std::cerr << "ERROR: cannot write the output: " << std::strerror(errno) << '\n';
         return ExitFailed;
     }
+    PrintNotes(std::cerr, converter.Report().Texts());
     return 0;
 }
 
@@ -245,8 +271,10 @@ int Translate(const TranslateArgs& parsed)
 int RunTranslateCommand(const std::vector<std::string>& args)
 {
     TranslateArgs parsed;
-    if (!ParseArgs(args, parsed)) {
-        std::cerr << UsageLine << "'vx7cli translate --help' explains it.\n";
+    try {
+        parsed = ParseArgs(args);
+    } catch (const UsageError& error) {
+        std::cerr << "vx7cli: " << error.what() << '\n' << UsageLine << "'vx7cli translate --help' explains it.\n";
         return ExitUsage;
     }
     if (parsed.Help) {

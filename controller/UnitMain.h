@@ -4,6 +4,7 @@
 
 #include "DeviceStatus.h"
 #include "RunRequestGuard.h"
+#include "TranslateJob.h"
 #include "UnitComport.h"
 
 #include <QMainWindow>
@@ -196,6 +197,8 @@ public:
     QComboBox* cb_vunit = nullptr;
     QLineEdit* ed_vminpervmax = nullptr;
     QLineEdit* ed_acceltime = nullptr;
+    QLineEdit* ed_rapidrate = nullptr;
+    QLineEdit* ed_arctolerance = nullptr;
     QLineEdit* ed_vmax_ul = nullptr;
     QLineEdit* ed_vmin_ul = nullptr;
     QLineEdit* ed_vmax_ll = nullptr;
@@ -252,10 +255,16 @@ private:
     void Submit();
     void ShowSpeedsInSteps();
     void ShowSpeedsInUnits();
+    void SubmitMotion(TGCodeParam& p);
+    void ShowMotion(double rapidRate, double arcTolerance);
     void ClearListings();
-    // TranslateJob without its test for an empty result; false after RUN's
-    // message for a faulty line.
-    bool TranslateIntoListing();
+    // TranslateJob from a start position without its test for an empty
+    // result; false after RUN's message for a faulty line.
+    bool TranslateIntoListing(const JobStartSteps& start);
+    // The translation into the device listing, emptied on a fault, without
+    // a message.
+    TranslateOutcome TranslateFrom(const JobStartSteps& start);
+    void TranslateAgainIfMoved(TEngineThread& engine);
     // X, Y, Z in steps, as the last status display found them.
     std::array<std::int32_t, 3> PresentSteps() const;
     struct RunFromLineStart;
@@ -279,6 +288,10 @@ private:
         // The device line fetched last, -1 when none was since.
         int FetchedRow = -1;
     } stored_;
+    // The rapid rate (units/min) and arc tolerance (mm) as last submitted or
+    // loaded, saved with the other settings.
+    double rapidRate_ = 0;
+    double arcTolerance_ = 0;
     int unitTag_ = 1;
     int velUnitTag_ = 0;
     std::unique_ptr<LineStore> gcodeLines_;
@@ -297,6 +310,13 @@ private:
     // Where the loaded job's last run began (X, Y, Z in steps): relative
     // moves before a line to run from count from there, as they did then.
     std::optional<std::array<std::int32_t, 3>> jobOrigin_;
+    // Where RUN translated the job from, and whether its device lines came
+    // out of that start; checked at the job's first fetch.
+    struct TranslatedStart {
+        JobStartSteps Start{};
+        bool Dependent = false;
+    };
+    std::optional<TranslatedStart> translatedFrom_;
     // Progress and time as the panels 1 to 4 show them; 5 is the time left.
     std::array<QLabel*, 6> statusPanels_{};
     JobPreviewer* previewer_ = nullptr;

@@ -2,6 +2,7 @@
 // buttons' requests.
 #include "UnitMain.h"
 
+#include "EngineThread.h"
 #include "LineListModel.h"
 #include "GCodeFileLoader.h"
 #include "LineStore.h"
@@ -47,25 +48,59 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
 
 bool Tfmmain::TranslateJob()
 {
-    return TranslateIntoListing() && VX7LineCount() > 0;
+    return TranslateIntoListing(PresentSteps()) && VX7LineCount() > 0;
 }
 
-bool Tfmmain::TranslateIntoListing()
+bool Tfmmain::TranslateIntoListing(const JobStartSteps& start)
 {
-    vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
-    JobLines->Clear();
-    const TranslateOutcome outcome = ::TranslateJob(*Converter, *gcodeLines_, *JobLines);
+    const TranslateOutcome outcome = TranslateFrom(start);
     if (outcome.Result != RESULT_SUCCESS) {
         SelectGCodeLine(static_cast<int>(outcome.LineIndex));
         ShowMessage(QString::fromLocal8Bit(TranslateErrorText(outcome).c_str()));
-        JobLines->Clear();
         return false;
     }
+    return true;
+}
+
+TranslateOutcome Tfmmain::TranslateFrom(const JobStartSteps& start)
+{
+    vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
+    JobLines->Clear();
+    TranslateOutcome outcome = ::TranslateJob(*Converter, *gcodeLines_, *JobLines, start);
     // The device listing was emptied above, so taking the lines over whole
     // is the same as appending them, without a copy.
-    vx7Model_->Replace([this](JobListing& lines) { std::swap(lines, *JobLines); });
+    if (outcome.Result == RESULT_SUCCESS)
+        vx7Model_->Replace([this](JobListing& lines) { std::swap(lines, *JobLines); });
     JobLines->Clear();
-    return true;
+    translatedFrom_ = TranslatedStart{start, outcome.Result == RESULT_SUCCESS && outcome.StartDependent};
+    return outcome;
+}
+
+// The job's first fetch, before anything is sent: a job whose device lines
+// came out of its start position, and a machine that moved since RUN
+// translated it, get it translated again from where the machine stands. A
+// job that does not translate from there sends nothing, and says why once
+// the engine is on its way.
+void Tfmmain::TranslateAgainIfMoved(TEngineThread& engine)
+{
+    const std::optional<TranslatedStart> translated = std::exchange(translatedFrom_, std::nullopt);
+    const JobStartSteps present{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
+    if (!translated || !translated->Dependent || translated->Start == present)
+        return;
+    const TranslateOutcome outcome = TranslateFrom(present);
+    translatedFrom_.reset();
+    jobOrigin_ = present;
+    if (outcome.Result == RESULT_SUCCESS)
+        return;
+    const QString text = QString::fromLocal8Bit(TranslateErrorText(outcome).c_str());
+    const int line = static_cast<int>(outcome.LineIndex);
+    QMetaObject::invokeMethod(
+        this,
+        [this, text, line] {
+            SelectGCodeLine(line);
+            ShowMessage(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void Tfmmain::SelectGCodeLine(int index)
@@ -90,6 +125,8 @@ void Tfmmain::btn_runClick()
     if (translated) {
         jobFirstLine_ = 0;
         jobOrigin_ = PresentSteps();
+    } else {
+        translatedFrom_.reset();
     }
     RequestRunMode(translated ? 1 : 0);
 }

@@ -442,6 +442,11 @@ QWidget* Tfmmain::BuildSettingsTab()
         grid->addWidget(entry.defaults, row, 3, Qt::AlignLeft);
         ++row;
     }
+    ++row;
+    ed_rapidrate = Edit(QStringLiteral("0"), "ed_rapidrate", 110);
+    ed_arctolerance = Edit(QStringLiteral("0,002"), "ed_arctolerance", 110);
+    line("Rapid rate", ed_rapidrate, "units/min (G0 at the feed if 0)");
+    line("Arc tolerance", ed_arctolerance, "mm (helices as straight moves)");
     btn_submit1 = Named(new QPushButton(QStringLiteral("Submit")), "btn_submit1");
     btn_submit1->setMinimumWidth(90);
     grid->addWidget(btn_submit1, row + 1, 3, Qt::AlignLeft);

@@ -102,6 +102,9 @@ void Tfmmain::ShowPreview(std::shared_ptr<const JobPreview> preview)
     QString facts = JobFactsText(preview_->Facts);
     if (preview_->Path.Truncated())
         facts += QStringLiteral("   (path drawn to its first %1 points)").arg(preview_->Path.Count());
+    // What the job passes over, one line a kind.
+    for (const std::string& note : preview_->Notes)
+        facts += QStringLiteral("\nNote: ") + QString::fromLocal8Bit(note.c_str());
     lb_jobfacts->setText(facts);
     FeedPlan();
 }

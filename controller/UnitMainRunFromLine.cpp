@@ -41,13 +41,16 @@ void Tfmmain::RunFromLineClick(int row)
 
 std::optional<Tfmmain::RunFromLineStart> Tfmmain::ConfirmedRunFromLine(int row)
 {
-    if (!TranslateIntoListing())
-        return std::nullopt;
     RunFromLineInput input;
-    input.GCodeLines = GCodeLineCount();
-    input.FromLine = static_cast<std::size_t>(row) + 1;
     input.PresentSteps = PresentSteps();
     input.OriginSteps = jobOrigin_.value_or(input.PresentSteps);
+    // Translated from where its last run began, as that run was; the plan
+    // then leads from where the machine stands.
+    if (!TranslateIntoListing(input.OriginSteps))
+        return std::nullopt;
+    translatedFrom_.reset();
+    input.GCodeLines = GCodeLineCount();
+    input.FromLine = static_cast<std::size_t>(row) + 1;
     input.UpIsNegativeSteps = Converter->Param.UnitsPerStep() < 0;
     RunFromLineOutcome outcome = PlanRunFromLine(*vx7Lines_, input);
     if (!outcome.Plan) {

@@ -139,7 +139,29 @@ void Tfmmain::Submit()
     DeviceVmin = p.Vmin();
     DeviceAccel = p.Accel();
     DeviceDecel = p.Decel();
+    SubmitMotion(p);
     SaveSettings();
+}
+
+// A negative rapid rate counts as 0 (rapid moves at the feed); a tolerance
+// that is not above 0 takes the default, one above the most the largest.
+void Tfmmain::SubmitMotion(TGCodeParam& p)
+{
+    MachineSettings motion;
+    motion.RapidRate = std::max(0.0, ParseFloat(ed_rapidrate->text()));
+    const double tolerance = ParseFloat(ed_arctolerance->text());
+    motion.ArcTolerance = tolerance > 0 ? std::min(tolerance, MachineSettings::MaxArcTolerance)
+                                        : TGCodeParam::DefaultArcToleranceMm;
+    motion.ApplyMotionTo(p);
+    ShowMotion(motion.RapidRate, motion.ArcTolerance);
+}
+
+void Tfmmain::ShowMotion(double rapidRate, double arcTolerance)
+{
+    rapidRate_ = rapidRate;
+    arcTolerance_ = arcTolerance;
+    ed_rapidrate->setText(FormatFixed(rapidRate, cb_unit->currentIndex() == 0 ? 4 : 2));
+    ed_arctolerance->setText(FormatFixed(arcTolerance, 4));
 }
 
 void Tfmmain::cb_unitChange()
@@ -165,10 +187,14 @@ void Tfmmain::ConvertLengthUnit()
         ConvertVelocityUnit();
     }
     const double u = ParseFloat(ed_unitperstep->text());
-    if (unit == 0)
+    const double rapid = ParseFloat(ed_rapidrate->text());
+    if (unit == 0) {
         ed_unitperstep->setText(FormatFixed(TGCodeParam::MmToInch(u), 10));
-    else if (unit == 1)
+        ed_rapidrate->setText(FormatFixed(TGCodeParam::MmToInch(rapid), 4));
+    } else if (unit == 1) {
         ed_unitperstep->setText(FormatFixed(TGCodeParam::InchToMm(u), 6));
+        ed_rapidrate->setText(FormatFixed(TGCodeParam::InchToMm(rapid), 2));
+    }
     if (velocityUnit == 1) {
         cb_vunit->setCurrentIndex(1);
         ConvertVelocityUnit();
@@ -235,6 +261,7 @@ void Tfmmain::LoadSettings()
     ed_acceltime->setText(Unsigned(p.AccelDecelTime()));
     ShowSpeedsInSteps();
     ed_unitperstep->setText(FormatFixed(p.UnitsPerStep(), p.LengthUnit() != 0 ? 10 : 6));
+    ShowMotion(std::max(0.0, settings.RapidRate), p.ArcToleranceMm());
 
     cb_vunit->setCurrentIndex(settings.VelUnit & 0xFF);
     GuardConversion([this] { ConvertVelocityUnit(); });
@@ -247,10 +274,11 @@ bool Tfmmain::SaveSettings()
     // sections would be lost.
     bool saved = file.Load();
     if (saved) {
-        // Only the thirteen keys' lines change; the file is replaced in one
+        // Only the machine keys' lines change; the file is replaced in one
         // step, so a failed write leaves it as it was.
         const DeviceSpeeds device{DeviceVmax, DeviceVmin, DeviceAccel, DeviceDecel};
-        saved = MachineSettings::Capture(Converter->Param, cb_vunit->currentIndex(), device)
+        saved = MachineSettings::Capture(Converter->Param, cb_vunit->currentIndex(), device, rapidRate_,
+                                         arcTolerance_)
                     .Write(file, DecimalSeparator().toLatin1()) &&
                 file.Save();
     }

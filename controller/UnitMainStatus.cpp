@@ -128,6 +128,8 @@ void Tfmmain::ShowElapsed(std::uint32_t milliseconds)
 
 void Tfmmain::FetchLine(TEngineThread& engine)
 {
+    if (engine.LineIndex == 0)
+        TranslateAgainIfMoved(engine);
     const std::size_t count = VX7LineCount();
     if (count == 0 || engine.LineIndex < 0 || static_cast<std::size_t>(engine.LineIndex) > count - 1) {
         engine.LineIndex = -1;

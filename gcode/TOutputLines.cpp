@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-void TOutputLines::Begin(std::uint32_t tag)
+void TOutputLines::Grow()
 {
-    Current().Length = 0;
-    Current().Tag = tag;
+    lines_.resize(lines_.size() * 2);
 }
 
 void TOutputLines::Put(std::string_view text)

@@ -1,17 +1,17 @@
 // The device command lines produced for one G-code line, each tagged with
-// the G-code line index. Fixed capacity: four velocity lines, a tool-change
-// stop row, one delay line, one move line and a planned-stop row at most,
-// each short.
+// the G-code line index. Mostly a few lines (four velocity lines, a stop
+// row, a delay, a move, a stop row); a helix or a drilling cycle gives
+// many. The storage grows to the most one line needed and is kept.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class TOutputLines {
 public:
-    static constexpr std::size_t MaxLines = 8;
     // Longest move line: "s59:N" + 10 digits + four fields of 12 chars.
     static constexpr std::size_t MaxLineLength = 64;
     // Longest text PutDecimal writes: "-0.0000012345678901234567".
@@ -23,7 +23,14 @@ public:
     void Clear() { count_ = 0; }
 
     // Builds a line in place: Begin, then Put pieces, then End.
-    void Begin(std::uint32_t tag);
+    void Begin(std::uint32_t tag)
+    {
+        if (count_ == lines_.size())
+            Grow();
+        Entry& line = Current();
+        line.Length = 0;
+        line.Tag = tag;
+    }
     void Put(std::string_view text);
     void Put(char c);
     void PutUnsigned(std::uint64_t n);
@@ -41,6 +48,7 @@ private:
         std::uint32_t Tag;
     };
     Entry& Current() { return lines_[count_]; }
-    std::array<Entry, MaxLines> lines_{};
+    void Grow();
+    std::vector<Entry> lines_ = std::vector<Entry>(8);
     std::size_t count_ = 0;
 };

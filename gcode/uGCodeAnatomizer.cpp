@@ -264,8 +264,10 @@ ResultCode TGCodeLine::ScanWords()
     paramsSeen_ = 0;
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char c = Text[i];
-        if (!WordLetters[static_cast<unsigned char>(c)])
+        if (!WordLetters[static_cast<unsigned char>(c)]) {
+            strays_ = strays_ || static_cast<unsigned char>(c) > ' ';
             continue;
+        }
         const ScanResult scan = ScanValue(i + 1);
         if (c == 'G') {
             if (scan.Result != RESULT_SUCCESS) {
@@ -357,6 +359,8 @@ ResultCode TGCodeLine::TakeParams()
 ResultCode TGCodeLine::Parse(std::string_view line, bool& hasWords)
 {
     hasWords = false;
+    cleaned_ = false;
+    strays_ = false;
     GCodes.Clear();
     MCodes.Clear();
     ClearParams();
@@ -378,6 +382,7 @@ ResultCode TGCodeLine::Parse(std::string_view line, bool& hasWords)
     Text.resize(out);
     if (commentChars && !StripComments())
         return ERR_BAD_FORMAT;
+    cleaned_ = true;
     if (Text.empty())
         return ERR_LINE_EMPTY;
     words_.assign(Text);

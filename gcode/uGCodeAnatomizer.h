@@ -91,6 +91,11 @@ public:
 
     ResultCode Parse(std::string_view line, bool& hasWords);
     bool HasWords() const { return GCodes.Count() > 0 || MCodes.Count() > 0 || Params.Count() > 0; }
+    // The last Parse left Text cleaned (its comments were well formed): the
+    // words and whatever else the line holds, without comments or blanks.
+    bool Cleaned() const { return cleaned_; }
+    // The word scan met characters that belong to no word (blanks aside).
+    bool HasStrays() const { return strays_; }
     // Index of the first entry equal to the code number, -1 when none.
     static int FindCode(const TCodeList& codes, std::int32_t code)
     {
@@ -144,6 +149,8 @@ private:
     // Copy of the cleaned Text that stored words view, so that
     // ExtractWord may still cut words out of Text after a Parse.
     std::string words_;
+    bool cleaned_ = false;
+    bool strays_ = false;
 };
 
 // Code number of a G or M value text: ten times the code when it has at

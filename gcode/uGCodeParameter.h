@@ -27,6 +27,13 @@ public:
     {
         return RoundToInt32(Extended(x) / unitsPerStep_, steps);
     }
+    // The same, and the quotient before rounding.
+    bool TryUnitsToSteps(double x, std::int32_t& steps, double& exact) const
+    {
+        const Extended quotient = Extended(x) / unitsPerStep_;
+        exact = quotient.ToDouble();
+        return RoundToInt32(quotient, steps);
+    }
     double StepsToUnits(std::int32_t n) const;
     double VelStepsToUnits(std::uint32_t n) const;
     std::uint32_t VelUnitsToSteps(double x) const;
@@ -67,6 +74,15 @@ public:
     std::int32_t Plane = CodeNumber::G17;         // {G17, G18, G19}
     std::int32_t DistanceMode = CodeNumber::G90;  // {G90, G91}
     std::int32_t ArcCenterMode = CodeNumber::G91_1; // {G90.1, G91.1}
+    std::int32_t RetractMode = CodeNumber::G98;   // {G98, G99}
+
+    // Rapid moves (G0) run at this velocity, steps/s; 0 runs them at the feed.
+    std::uint32_t RapidVmax() const { return rapidVmax_; }
+    void SetRapidVmax(std::uint32_t v) { rapidVmax_ = v; }
+    // How far the straight moves of a helix may stray from it, millimetres.
+    double ArcToleranceMm() const { return arcToleranceMm_; }
+    void SetArcToleranceMm(double mm) { arcToleranceMm_ = mm; }
+    static constexpr double DefaultArcToleranceMm = 0.002;
 
     // Fixture origins in machine coordinates, current length unit.
     std::uint8_t FixtureIndex() const { return fixtureIndex_; }
@@ -157,4 +173,6 @@ private:
     std::uint32_t vmaxLL_ = 1;
     std::uint32_t vminUL_ = VelocityCeiling;
     std::uint32_t vminLL_ = 1;
+    std::uint32_t rapidVmax_ = 0;
+    double arcToleranceMm_ = DefaultArcToleranceMm;
 };

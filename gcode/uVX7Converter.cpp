@@ -1,4 +1,5 @@
-// One G-code line to device command lines.
+// One G-code line to device command lines: the order of its steps, its
+// words and codes, what it passes over and what it refuses.
 //
 // Steps change Param as they run, and a later fault does not undo them:
 // 'G20 G21' leaves the unit on inch, 'F600 G4' leaves the new feed in
@@ -6,14 +7,13 @@
 #include "uVX7Converter.h"
 
 #include "CommandWords.h"
+#include "ForeignForms.h"
 #include "StopRow.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
-
-constexpr int NoFixture = -1;
 
 // Which groups a code number belongs to, as bits, so that a line's groups
 // are found with one pass over its codes instead of a lookup per member.
@@ -24,9 +24,10 @@ enum GroupBit : std::uint8_t {
     DistanceModeBit = 8,
     ArcCenterModeBit = 16,
     MotionBit = 32,
+    RetractModeBit = 64,
 };
-// The largest member of any group (G91.1); a larger one fails to compile.
-constexpr std::int32_t HighestGroupCode = CodeNumber::G91_1;
+// The largest member of any group (G99); a larger one fails to compile.
+constexpr std::int32_t HighestGroupCode = CodeNumber::G99;
 
 // A list of codes and the bit that marks it.
 struct CodeTable {
@@ -40,6 +41,7 @@ constexpr CodeTable Groups[] = {
     {CodeGroup::DistanceMode, DistanceModeBit},
     {CodeGroup::ArcCenterMode, ArcCenterModeBit},
     {CodeGroup::Motion, MotionBit},
+    {CodeGroup::RetractMode, RetractModeBit},
 };
 
 // Per code number: the bit of its group, and its position in that group
@@ -77,20 +79,29 @@ std::uint8_t GroupsOf(const TCodeList& codes)
     return groups;
 }
 
-// What a code does to the meaning of its line's words, as bits, found in
-// one pass like the groups.
+// What a code does to the meaning of its line, as bits, found in one pass
+// like the groups. A code without a group or a role gives a note, or none.
 enum RoleBit : std::uint8_t {
     AxisWordsNotAMoveBit = 1,
     HomingPointBit = 2,
     CutterCompensationBit = 4,
+    RefusedBit = 8,
+    ToolLengthBit = 16,
+    PathControlBit = 32,
+    WorkOffsetBit = 64,
+    SilentBit = 128,
 };
-// The largest code with a role (G92.3); a larger one fails to compile.
-constexpr std::int32_t HighestRoleCode = CodeNumber::G92_3;
+constexpr std::int32_t HighestRoleCode = 999;
 
 constexpr CodeTable Roles[] = {
     {CodeRole::AxisWordsNotAMove, AxisWordsNotAMoveBit},
     {CodeRole::HomingPoint, HomingPointBit},
     {CodeRole::CutterCompensation, CutterCompensationBit},
+    {CodeRole::Refused, RefusedBit},
+    {CodeNote::ToolLength, ToolLengthBit},
+    {CodeNote::PathControl, PathControlBit},
+    {CodeNote::WorkOffset, WorkOffsetBit},
+    {CodeNote::Silent, SilentBit},
 };
 
 constexpr std::array<std::uint8_t, HighestRoleCode + 1> CodeRoles = [] {
@@ -102,24 +113,53 @@ constexpr std::array<std::uint8_t, HighestRoleCode + 1> CodeRoles = [] {
     return roles;
 }();
 
+std::uint8_t RoleOf(std::int32_t code)
+{
+    return code >= 0 && code <= HighestRoleCode ? CodeRoles[static_cast<std::size_t>(code)] : 0;
+}
+
 std::uint8_t RolesOf(const TCodeList& codes)
 {
     std::uint8_t roles = 0;
-    for (std::size_t i = 0; i < codes.Count(); ++i) {
-        const std::int32_t code = codes[i].Number;
-        if (code >= 0 && code <= HighestRoleCode)
-            roles |= CodeRoles[static_cast<std::size_t>(code)];
-    }
+    for (std::size_t i = 0; i < codes.Count(); ++i)
+        roles |= RoleOf(codes[i].Number);
     return roles;
 }
 
-bool AnyGiven(const TGCodeParam& param, std::span<const char> letters)
+bool IsGroupMember(std::int32_t code)
+{
+    return code >= 0 && code <= HighestGroupCode && CodeGroups[static_cast<std::size_t>(code)].Bit != 0;
+}
+
+template <std::size_t N>
+bool Contains(const std::array<std::int32_t, N>& codes, std::int32_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool AnyGiven(const TGCodeParam& param, std::string_view letters)
 {
     return std::ranges::any_of(letters, [&param](char letter) { return param.Given(letter); });
 }
 
-constexpr char AxisLetters[] = {'X', 'Y', 'Z'};
-constexpr char ArcShapeLetters[] = {'I', 'J', 'K', 'R'};
+constexpr std::string_view AxisLetters = "XYZ";
+
+constexpr std::uint32_t LetterBit(char letter)
+{
+    return 1u << static_cast<unsigned>(letter - 'A');
+}
+
+constexpr std::uint32_t LetterBits(std::string_view letters)
+{
+    std::uint32_t bits = 0;
+    for (const char letter : letters)
+        bits |= LetterBit(letter);
+    return bits;
+}
+
+// Words that are always taken: F acts, N and O name the line and the
+// program, and S, T and H have notes of their own.
+constexpr std::uint32_t AlwaysUsedLetters = LetterBits("FNOSTH");
 
 // Takes every entry of the code out of the list; true when there was one.
 bool TakeCode(TCodeList& codes, std::int32_t code)
@@ -132,6 +172,20 @@ bool TakeCode(TCodeList& codes, std::int32_t code)
     return found;
 }
 
+std::string Name(char letter, const TCodeEntry& code)
+{
+    return CodeName(letter, code.Number, code.Text);
+}
+
+// The first code of the list that has the role, by name.
+std::string FirstWithRole(const TCodeList& codes, std::uint8_t role)
+{
+    for (std::size_t i = 0; i < codes.Count(); ++i)
+        if ((RoleOf(codes[i].Number) & role) != 0)
+            return Name('G', codes[i]);
+    return {};
+}
+
 // The longest stop row, a tool change naming its tool, fits a line.
 static_assert(StopRow::Opening.size() + std::string_view("M6 T").size() + TOutputLines::MaxDecimalLength +
                   StopRow::Closing.size() <=
@@ -139,13 +193,67 @@ static_assert(StopRow::Opening.size() + std::string_view("M6 T").size() + TOutpu
 
 } // namespace
 
+void TGCodeConverter::StartJob(const std::array<std::int32_t, 3>& startSteps)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        steps_[axis] = startSteps[axis];
+        exact_[axis] = startSteps[axis];
+        known_[axis] = false;
+    }
+    startDependent_ = false;
+    programEnded_ = false;
+    speed_ = DeviceSpeed::Unknown;
+    cycle_ = CycleWords{};
+    report_.Clear();
+}
+
+ResultCode TGCodeConverter::Refuse(ResultCode result, std::string detail)
+{
+    refusal_ = std::move(detail);
+    return result;
+}
+
 ResultCode TGCodeConverter::ConvertLine(std::string_view text, std::uint32_t lineIndex)
 {
+    if (programEnded_) {
+        SkipAfterProgramEnd(text, lineIndex);
+        return RESULT_SUCCESS;
+    }
+    refusal_.clear();
     bool hasWords = false;
     const ResultCode parsed = Line.Parse(text, hasWords);
+    // A foreign form explains a line better than the fault it makes in the
+    // parse, and a line of one holds no word the parse would report. A line
+    // that parsed without stray characters holds none.
+    if (Line.Cleaned() && (parsed != RESULT_SUCCESS || Line.HasStrays())) {
+        ForeignForm foreign = FindForeignForm(Line.Text);
+        if (foreign.Result != RESULT_SUCCESS)
+            return Refuse(foreign.Result, std::move(foreign.Detail));
+    }
     if (parsed != RESULT_SUCCESS)
         return parsed;
-    return ConvertParsed(&Line, lineIndex);
+    const ResultCode result = ConvertParsed(&Line, lineIndex);
+    if (result == RESULT_SUCCESS && notes_.Kinds != 0)
+        report_.Add(lineIndex, notes_);
+    return result;
+}
+
+// After M2 or M30 nothing more is sent, whatever a line holds; lines with
+// more than blanks, comments and "%" are counted for the user.
+void TGCodeConverter::SkipAfterProgramEnd(std::string_view text, std::uint32_t lineIndex)
+{
+    Output.Clear();
+    notes_.Clear();
+    refusal_.clear();
+    bool hasWords = false;
+    const ResultCode parsed = Line.Parse(text, hasWords);
+    const bool blank = parsed == ERR_LINE_EMPTY ||
+                       (parsed == ERR_GCODELIST_EMPTY && Line.Cleaned() &&
+                        Line.Text.find_first_not_of('%') == std::string::npos);
+    if (blank)
+        return;
+    notes_.Add(NoteKind::AfterProgramEnd);
+    report_.Add(lineIndex, notes_);
 }
 
 ResultCode TGCodeConverter::TakeGroup(TGCodeLine& line, std::span<const std::int32_t> group, std::uint8_t groupBit,
@@ -206,37 +314,40 @@ ResultCode TGCodeConverter::ReadWords(TGCodeLine& line)
         if (outcome == TParamRead::Read) {
             Param.SetWord(line.Params.Letter(i), value);
             read |= 1u << i;
+            givenLetters_ |= LetterBit(line.Params.Letter(i));
         }
     }
     line.Params.DeleteMarked(read);
     return result;
 }
 
-ResultCode TGCodeConverter::RefuseUnsupported(std::uint8_t roles) const
+ResultCode TGCodeConverter::RefuseUnsupported(const TGCodeLine& line, std::uint8_t roles)
 {
+    if ((roles & RefusedBit) != 0) {
+        const std::string code = FirstWithRole(line.GCodes, RefusedBit);
+        const bool feedMode = code == "G93" || code == "G95";
+        return Refuse(ERR_GCODE_NOT_SUPPORTED,
+                      code + (feedMode ? ": only feeds in units per minute (G94) are supported; F would be misread"
+                                       : ": this cycle needs a spindle the controller cannot synchronise or orient"));
+    }
+    if (line.MCodes.Count() > 0 && TGCodeLine::FindCode(line.MCodes, CodeNumber::M98) >= 0)
+        return Refuse(ERR_GCODE_NOT_SUPPORTED, "M98: this controller does not run the macro language (parameters, "
+                                               "expressions, O-word and M98 subprograms)");
     if ((roles & CutterCompensationBit) != 0)
-        return ERR_GCODE_NOT_SUPPORTED;
+        return Refuse(ERR_GCODE_NOT_SUPPORTED, FirstWithRole(line.GCodes, CutterCompensationBit) +
+                                                   ": cutter radius compensation is not supported");
     if ((roles & AxisWordsNotAMoveBit) != 0 && AnyGiven(Param, AxisLetters))
-        return ERR_GCODE_NOT_SUPPORTED;
+        return Refuse(ERR_GCODE_NOT_SUPPORTED, FirstWithRole(line.GCodes, AxisWordsNotAMoveBit) +
+                                                   " with axis words is not supported: it would move where the "
+                                                   "file does not ask");
     return RESULT_SUCCESS;
 }
 
 void TGCodeConverter::AppendFeed(std::uint32_t lineIndex)
 {
     Param.SetVmaxUnits(Param.Word('F'));
-    const std::pair<std::string_view, std::uint32_t> settings[] = {
-        {CommandWord::SetVmaxFifo, Param.Vmax()},
-        {CommandWord::SetVminFifo, Param.Vmin()},
-        {CommandWord::SetAccelFifo, Param.Accel()},
-        {CommandWord::SetDecelFifo, Param.Decel()},
-    };
-    for (const auto& [word, value] : settings) {
-        Output.Begin(lineIndex);
-        Output.Put(word);
-        Output.Put(':');
-        Output.PutUnsigned(value);
-        Output.End();
-    }
+    AppendSpeedLines(Param, lineIndex);
+    speed_ = DeviceSpeed::Feed;
 }
 
 void TGCodeConverter::AppendStopRow(const StopMCode& stop, std::uint32_t lineIndex)
@@ -263,13 +374,19 @@ ResultCode TGCodeConverter::AppendDwell(TGCodeLine& line, std::uint32_t lineInde
     // The device takes an unsigned count; a negative dwell has no form.
     if (Param.Word('P') < 0)
         return ERR_BAD_NUMBER;
+    usedLetters_ |= LetterBit('P');
     line.GCodes.Delete(static_cast<std::size_t>(index));
+    AppendDelay(Param.Word('P'), lineIndex);
+    return RESULT_SUCCESS;
+}
+
+void TGCodeConverter::AppendDelay(double seconds, std::uint32_t lineIndex)
+{
     Output.Begin(lineIndex);
     Output.Put(CommandWord::SetDelay);
     Output.Put(':');
-    Output.PutUnsigned(static_cast<std::uint64_t>(TGCodeParam::DwellToMicroseconds(Param.Word('P'))));
+    Output.PutUnsigned(static_cast<std::uint64_t>(TGCodeParam::DwellToMicroseconds(seconds)));
     Output.End();
-    return RESULT_SUCCESS;
 }
 
 ResultCode TGCodeConverter::TakeModalGroups(TGCodeLine& line, std::uint8_t present)
@@ -277,141 +394,122 @@ ResultCode TGCodeConverter::TakeModalGroups(TGCodeLine& line, std::uint8_t prese
     struct ModalGroup {
         std::span<const std::int32_t> Codes;
         std::uint8_t Bit;
-        std::int32_t& Mode;
+        std::int32_t TGCodeParam::*Mode;
     };
-    const ModalGroup groups[] = {
-        {CodeGroup::Plane, PlaneBit, Param.Plane},
-        {CodeGroup::DistanceMode, DistanceModeBit, Param.DistanceMode},
-        {CodeGroup::ArcCenterMode, ArcCenterModeBit, Param.ArcCenterMode},
-        {CodeGroup::Motion, MotionBit, Param.MotionMode},
+    static constexpr ModalGroup Modal[] = {
+        {CodeGroup::Plane, PlaneBit, &TGCodeParam::Plane},
+        {CodeGroup::DistanceMode, DistanceModeBit, &TGCodeParam::DistanceMode},
+        {CodeGroup::ArcCenterMode, ArcCenterModeBit, &TGCodeParam::ArcCenterMode},
+        {CodeGroup::Motion, MotionBit, &TGCodeParam::MotionMode},
+        {CodeGroup::RetractMode, RetractModeBit, &TGCodeParam::RetractMode},
     };
-    for (const ModalGroup& group : groups) {
+    ResultCode result = RESULT_SUCCESS;
+    for (const ModalGroup& group : Modal) {
         if ((present & group.Bit) == 0)
             continue;
         std::int32_t found = -1;
-        const ResultCode result = TakeGroup(line, group.Codes, group.Bit, found);
+        result = TakeGroup(line, group.Codes, group.Bit, found);
         // A code found before the conflict is already in force.
         if (found >= 0)
-            group.Mode = found;
+            Param.*group.Mode = found;
         if (result != RESULT_SUCCESS)
-            return result;
+            break;
     }
-    return RESULT_SUCCESS;
-}
-
-bool TGCodeConverter::FieldSteps(char letter, int fixtureAxis, std::int32_t& steps) const
-{
-    std::int32_t word = 0;
-    if (!Param.TryUnitsToSteps(Param.Word(letter), word))
-        return false;
-    std::int64_t sum = word;
-    if (fixtureAxis == 0)
-        sum += Param.FixtureXSteps();
-    else if (fixtureAxis == 1)
-        sum += Param.FixtureYSteps();
-    else if (fixtureAxis == 2)
-        sum += Param.FixtureZSteps();
-    if (sum < INT32_MIN || sum > INT32_MAX)
-        return false;
-    steps = static_cast<std::int32_t>(sum);
-    return true;
-}
-
-ResultCode TGCodeConverter::AppendLinearMove(std::uint32_t lineIndex)
-{
-    const bool absolute = Param.DistanceMode == CodeNumber::G90;
-    constexpr char axes[] = {'X', 'Y', 'Z'};
-    std::int32_t steps[3] = {};
-    for (int axis = 0; axis < 3; ++axis) {
-        if (Param.Given(axes[axis]) && !FieldSteps(axes[axis], absolute ? axis : NoFixture, steps[axis]))
-            return ERR_BAD_NUMBER;
-    }
-    Output.Begin(lineIndex);
-    Output.Put(absolute ? CommandWord::MoveAbsolute : CommandWord::MoveRelative);
-    Output.Put(":N");
-    Output.PutUnsigned(lineIndex);
-    for (int axis = 0; axis < 3; ++axis) {
-        if (Param.Given(axes[axis])) {
-            Output.Put(axes[axis]);
-            Output.PutSigned(steps[axis]);
-        }
-    }
-    Output.End();
-    return RESULT_SUCCESS;
-}
-
-ResultCode TGCodeConverter::AppendCircularMove(std::uint32_t lineIndex)
-{
-    // Per plane: the two end point axes (letter and fixture axis) and the
-    // words sent as the centre's "I" and "J".
-    struct PlaneFields {
-        char First, Second;
-        int FirstAxis, SecondAxis;
-        char CentreI, CentreJ;
-    };
-    PlaneFields plane{'X', 'Y', 0, 1, 'I', 'J'};
-    if (Param.Plane == CodeNumber::G18)
-        plane = {'X', 'Z', 0, 2, 'I', 'K'};
-    else if (Param.Plane == CodeNumber::G19)
-        plane = {'Y', 'Z', 1, 2, 'J', 'K'};
-    for (const char letter : {plane.First, plane.Second, plane.CentreI, plane.CentreJ}) {
-        if (!Param.Given(letter))
-            return ERR_MISSING_PARAM;
-    }
-    const bool endAbsolute = Param.DistanceMode == CodeNumber::G90;
-    const bool centreAbsolute = Param.ArcCenterMode == CodeNumber::G90_1;
-    std::int32_t first = 0, second = 0, centreI = 0, centreJ = 0;
-    if (!FieldSteps(plane.First, endAbsolute ? plane.FirstAxis : NoFixture, first) ||
-        !FieldSteps(plane.Second, endAbsolute ? plane.SecondAxis : NoFixture, second) ||
-        !FieldSteps(plane.CentreI, centreAbsolute ? plane.FirstAxis : NoFixture, centreI) ||
-        !FieldSteps(plane.CentreJ, centreAbsolute ? plane.SecondAxis : NoFixture, centreJ))
-        return ERR_BAD_NUMBER;
-    Output.Begin(lineIndex);
-    Output.Put(CircularWord(Param.MotionMode == CodeNumber::G2, !endAbsolute, !centreAbsolute));
-    Output.Put(":N");
-    Output.PutUnsigned(lineIndex);
-    Output.Put(plane.First);
-    Output.PutSigned(first);
-    Output.Put(plane.Second);
-    Output.PutSigned(second);
-    Output.Put('I');
-    Output.PutSigned(centreI);
-    Output.Put('J');
-    Output.PutSigned(centreJ);
-    Output.End();
-    return RESULT_SUCCESS;
-}
-
-ResultCode TGCodeConverter::AppendMove(std::uint32_t lineIndex)
-{
-    const std::int32_t mode = Param.MotionMode;
-    if (mode == CodeNumber::G0 || mode == CodeNumber::G1)
-        return AppendLinearMove(lineIndex);
-    if (mode == CodeNumber::G2 || mode == CodeNumber::G3)
-        return AppendCircularMove(lineIndex);
-    // G38.2 and the canned cycles have no device form; refusing the line
-    // beats a silently skipped move, and no empty line may reach the device.
-    return ERR_GCODE_NOT_SUPPORTED;
+    // Any motion but a drilling cycle ends the cycle and forgets its words.
+    if (cycle_.Stored() && !DrillCycles::IsExpanded(Param.MotionMode))
+        cycle_ = CycleWords{};
+    return result;
 }
 
 ResultCode TGCodeConverter::AppendMotion(std::uint8_t roles, std::uint32_t lineIndex)
 {
     // A homing line moves nothing; nor does a line of the other point codes,
     // which gets here only without axis words.
-    if ((roles & (HomingPointBit | AxisWordsNotAMoveBit)) != 0)
+    if ((roles & (HomingPointBit | AxisWordsNotAMoveBit)) != 0) {
+        usedLetters_ |= LetterBits(AxisLetters);
         return RESULT_SUCCESS;
-    if (AnyGiven(Param, AxisLetters))
-        return AppendMove(lineIndex);
-    // An arc with a centre or radius and no end point is a full circle,
-    // which misses words like any arc that lacks one.
-    const bool arc = Param.MotionMode == CodeNumber::G2 || Param.MotionMode == CodeNumber::G3;
-    return arc && AnyGiven(Param, ArcShapeLetters) ? ERR_MISSING_PARAM : RESULT_SUCCESS;
+    }
+    const std::int32_t mode = Param.MotionMode;
+    const bool axisWords = AnyGiven(Param, AxisLetters);
+    if (mode == CodeNumber::G0 || mode == CodeNumber::G1)
+        return axisWords ? AppendLinearMove(lineIndex) : RESULT_SUCCESS;
+    if (mode == CodeNumber::G2 || mode == CodeNumber::G3) {
+        const PlaneAxes axes = PlaneAxesOf(Param.Plane);
+        const char centreFirst = "IJK"[axes.First], centreSecond = "IJK"[axes.Second];
+        const bool arcWords = axisWords || Param.Given(centreFirst) || Param.Given(centreSecond) || Param.Given('R');
+        return arcWords ? AppendArc(lineIndex) : RESULT_SUCCESS;
+    }
+    if (DrillCycles::IsExpanded(mode))
+        return AppendCycle(lineIndex);
+    if (!axisWords)
+        return RESULT_SUCCESS;
+    // G38.2 has no device form, and G80 leaves no motion to make; refusing
+    // the line beats a silently skipped move, and no empty line may reach
+    // the device.
+    if (mode == CodeNumber::G38_2)
+        return Refuse(ERR_GCODE_NOT_SUPPORTED, "G38.2 probing is not supported");
+    return Refuse(ERR_GCODE_NOT_SUPPORTED,
+                  "axis words without a motion mode: give G0, G1, G2, G3 or a drilling cycle first");
+}
+
+// What the line passed over: the codes it left untaken and the words that
+// did nothing.
+void TGCodeConverter::NoteLine(const TGCodeLine& line, bool toolChange)
+{
+    const std::uint32_t unused = givenLetters_ & ~(usedLetters_ | AlwaysUsedLetters);
+    const auto unknown = [this](char letter, const TCodeEntry& code) {
+        if (!notes_.Has(NoteKind::UnknownCode)) {
+            notes_.UnknownLetter = letter;
+            notes_.UnknownNumber = code.Number;
+            notes_.UnknownText = code.Text;
+        }
+        notes_.Add(NoteKind::UnknownCode);
+    };
+    for (std::size_t i = 0; i < line.GCodes.Count(); ++i) {
+        const std::int32_t code = line.GCodes[i].Number;
+        const std::uint8_t role = RoleOf(code);
+        if ((role & HomingPointBit) != 0)
+            notes_.Add(NoteKind::HomingPoint);
+        else if ((role & ToolLengthBit) != 0)
+            notes_.Add(NoteKind::ToolLength);
+        else if ((role & PathControlBit) != 0)
+            notes_.Add(NoteKind::PathControl);
+        else if ((role & WorkOffsetBit) != 0)
+            notes_.Add(NoteKind::WorkOffset);
+        else if (role == 0 && !IsGroupMember(code))
+            unknown('G', line.GCodes[i]);
+    }
+    for (std::size_t i = 0; i < line.MCodes.Count(); ++i) {
+        const std::int32_t code = line.MCodes[i].Number;
+        if (Contains(CodeNote::SpindleM, code))
+            notes_.Add(NoteKind::Spindle);
+        else if (Contains(CodeNote::CoolantM, code))
+            notes_.Add(NoteKind::Coolant);
+        else if (code == CodeNote::OptionalStopM)
+            notes_.Add(NoteKind::OptionalStop);
+        else
+            unknown('M', line.MCodes[i]);
+    }
+    if (Param.Given('S'))
+        notes_.Add(NoteKind::Spindle);
+    if (Param.Given('T') && !toolChange)
+        notes_.Add(NoteKind::ToolWord);
+    if (Param.Given('H'))
+        notes_.Add(NoteKind::ToolLength);
+    notes_.UnusedLetters = unused;
+    if (notes_.UnusedLetters != 0)
+        notes_.Add(NoteKind::UnusedWord);
 }
 
 ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIndex)
 {
     Output.Clear();
     Param.ClearGiven();
+    notes_.Clear();
+    usedLetters_ = 0;
+    givenLetters_ = 0;
+    if (programEnded_)
+        return RESULT_SUCCESS;
     if (line == nullptr)
         return ERR_NIL_GCODELINE_OBJECT;
     if (!line->HasWords())
@@ -428,10 +526,15 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
         return result;
     // Before anything else takes effect: a refused line leaves the feed and
     // the modes as they were.
-    if ((result = RefuseUnsupported(roles)) != RESULT_SUCCESS)
+    if ((result = RefuseUnsupported(*line, roles)) != RESULT_SUCCESS)
         return result;
-    const bool toolChange = TakeCode(line->MCodes, StopMCodes::ToolChange.Code);
-    const bool plannedStop = TakeCode(line->MCodes, StopMCodes::Planned.Code);
+    bool toolChange = false, plannedStop = false, programEnd = false;
+    if (line->MCodes.Count() > 0) {
+        toolChange = TakeCode(line->MCodes, StopMCodes::ToolChange.Code);
+        plannedStop = TakeCode(line->MCodes, StopMCodes::Planned.Code);
+        for (const std::int32_t end : ProgramEndMCodes::Codes)
+            programEnd = TakeCode(line->MCodes, end) || programEnd;
+    }
     if (Param.Given('F'))
         AppendFeed(lineIndex);
     // As on a machine controller: the tool is changed before the line's
@@ -446,5 +549,16 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
         return result;
     if (plannedStop)
         AppendStopRow(StopMCodes::Planned, lineIndex);
+    // G10 takes L, P and R; path control takes its tolerances P and Q.
+    if (TGCodeLine::FindCode(line->GCodes, CodeNumber::G10) >= 0)
+        usedLetters_ |= LetterBits("LPR");
+    if ((roles & PathControlBit) != 0)
+        usedLetters_ |= LetterBits("PQ");
+    // Most lines leave nothing to note.
+    constexpr std::uint32_t notedLetters = (1u << ('S' - 'A')) | (1u << ('T' - 'A')) | (1u << ('H' - 'A'));
+    if (line->GCodes.Count() > 0 || line->MCodes.Count() > 0 ||
+        (givenLetters_ & ~(usedLetters_ | AlwaysUsedLetters)) != 0 || (givenLetters_ & notedLetters) != 0)
+        NoteLine(*line, toolChange);
+    programEnded_ = programEnd;
     return RESULT_SUCCESS;
 }

@@ -29,14 +29,21 @@ inline constexpr std::int32_t G28_1 = 281;
 inline constexpr std::int32_t G30 = 300;
 inline constexpr std::int32_t G30_1 = 301;
 inline constexpr std::int32_t G38_2 = 382;
+inline constexpr std::int32_t G40 = 400;
 inline constexpr std::int32_t G41 = 410;
 inline constexpr std::int32_t G41_1 = 411;
 inline constexpr std::int32_t G42 = 420;
 inline constexpr std::int32_t G42_1 = 421;
+inline constexpr std::int32_t G43 = 430;
 inline constexpr std::int32_t G43_1 = 431;
 inline constexpr std::int32_t G52 = 520;
 inline constexpr std::int32_t G53 = 530;
+inline constexpr std::int32_t G73 = 730;
 inline constexpr std::int32_t G80 = 800;
+inline constexpr std::int32_t G81 = 810;
+inline constexpr std::int32_t G82 = 820;
+inline constexpr std::int32_t G83 = 830;
+inline constexpr std::int32_t G85 = 850;
 inline constexpr std::int32_t G89 = 890;
 inline constexpr std::int32_t G90 = 900;
 inline constexpr std::int32_t G90_1 = 901;
@@ -46,8 +53,16 @@ inline constexpr std::int32_t G92 = 920;
 inline constexpr std::int32_t G92_1 = 921;
 inline constexpr std::int32_t G92_2 = 922;
 inline constexpr std::int32_t G92_3 = 923;
+inline constexpr std::int32_t G93 = 930;
+inline constexpr std::int32_t G94 = 940;
+inline constexpr std::int32_t G95 = 950;
+inline constexpr std::int32_t G98 = 980;
+inline constexpr std::int32_t G99 = 990;
 inline constexpr std::int32_t M0 = 0;
+inline constexpr std::int32_t M2 = 20;
 inline constexpr std::int32_t M6 = 60;
+inline constexpr std::int32_t M30 = 300;
+inline constexpr std::int32_t M98 = 980;
 // What a code text that is no integer counts as in a lookup.
 inline constexpr std::int32_t NotAnInteger = 65535;
 } // namespace CodeNumber
@@ -64,7 +79,24 @@ inline constexpr std::array<std::int32_t, 2> ArcCenterMode = {CodeNumber::G90_1,
 inline constexpr std::array<std::int32_t, 18> Motion = {
     CodeNumber::G0, CodeNumber::G1, CodeNumber::G2, CodeNumber::G3, CodeNumber::G38_2,
     730, 740, 760, 800, 810, 820, 830, 840, 850, 860, 870, 880, 890};
+// Where a drilling cycle leaves the tool between holes: the initial level
+// or the R level.
+inline constexpr std::array<std::int32_t, 2> RetractMode = {CodeNumber::G98, CodeNumber::G99};
 } // namespace CodeGroup
+
+// The drilling cycles expanded into device moves; the other cycles of the
+// motion group need a spindle the controller cannot synchronise or orient.
+namespace DrillCycles {
+inline constexpr std::array<std::int32_t, 6> Expanded = {CodeNumber::G73, CodeNumber::G81, CodeNumber::G82,
+                                                         CodeNumber::G83, CodeNumber::G85, CodeNumber::G89};
+inline constexpr bool IsExpanded(std::int32_t code)
+{
+    for (const std::int32_t member : Expanded)
+        if (member == code)
+            return true;
+    return false;
+}
+} // namespace DrillCycles
 
 // G codes that change what the other words of their line mean.
 namespace CodeRole {
@@ -83,7 +115,32 @@ inline constexpr std::array<std::int32_t, 2> HomingPoint = {CodeNumber::G28, Cod
 // radius, and every contour cut without it would be off by that radius.
 inline constexpr std::array<std::int32_t, 4> CutterCompensation = {CodeNumber::G41, CodeNumber::G41_1,
                                                                   CodeNumber::G42, CodeNumber::G42_1};
+// Refused wherever they stand, even alone: under inverse-time and
+// per-revolution feeds F would be misread as units/min, and these cycles
+// need a spindle synchronised or oriented, which the controller cannot do.
+inline constexpr std::array<std::int32_t, 8> Refused = {CodeNumber::G93, CodeNumber::G95, 740, 760,
+                                                       840, 860, 870, 880};
 } // namespace CodeRole
+
+// Codes passed over with a note: each names the note it gives. Every code
+// that is in no group, role or note list and not in Silent is passed over
+// with the note for codes the controller does not know.
+namespace CodeNote {
+inline constexpr std::array<std::int32_t, 3> ToolLength = {CodeNumber::G43, 432, 433};
+inline constexpr std::array<std::int32_t, 4> PathControl = {610, 611, 640, 641};
+inline constexpr std::array<std::int32_t, 9> WorkOffset = {541, 550, 560, 570, 580, 590, 591, 592, 593};
+// Known G codes that change nothing the controller does: cancels of what
+// it never does, its own feed mode, and the default work offset.
+inline constexpr std::array<std::int32_t, 7> Silent = {CodeNumber::G40, 490, 540, CodeNumber::G94, 150, 500, 690};
+inline constexpr std::array<std::int32_t, 3> SpindleM = {30, 40, 50};
+inline constexpr std::array<std::int32_t, 3> CoolantM = {70, 80, 90};
+inline constexpr std::int32_t OptionalStopM = 10;
+} // namespace CodeNote
+
+// M codes that end the program: later lines are skipped.
+namespace ProgramEndMCodes {
+inline constexpr std::array<std::int32_t, 2> Codes = {CodeNumber::M2, CodeNumber::M30};
+} // namespace ProgramEndMCodes
 
 // M codes at which the program waits for the operator; each gives a stop
 // row. M1 is none: the controller has no optional-stop switch.

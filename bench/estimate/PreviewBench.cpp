@@ -110,7 +110,7 @@ void Measure(const char* name, const LineStore& gcode, int runs)
         converter.Line.DecimalSep = '.';
         converter.Param = Input().Param;
         std::size_t rows = 0;
-        TranslateLines(converter, gcode, [&rows](std::string_view, std::uint32_t) { ++rows; });
+        TranslateLines(converter, gcode, {}, [&rows](std::string_view, std::uint32_t) { ++rows; });
     });
     JobPreview preview;
     const double full = BestSeconds(runs, [&] { preview = PreviewJob(gcode, Input()); });

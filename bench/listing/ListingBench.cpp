@@ -53,7 +53,11 @@ int main(int argc, char* argv[])
         std::ofstream job(jobPath, std::ios::binary);
         WriteJob(job, lines);
     }
-    Tfmmain window(dir.filePath(QStringLiteral("vx7settings.ini")).toStdString());
+    // Steps of 0.001 mm: the window's default of an inch a step leaves the
+    // job's arcs without a radius.
+    const std::string settingsPath = dir.filePath(QStringLiteral("vx7settings.ini")).toStdString();
+    std::ofstream(settingsPath, std::ios::binary) << "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n";
+    Tfmmain window(settingsPath);
     bool failed = false;
     window.ShowMessage = [&](const QString& text) {
         std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());

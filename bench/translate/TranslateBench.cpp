@@ -1,5 +1,6 @@
 // vx7_translate_bench: translation throughput of "vx7cli translate" against
-// gpx on the same generated job, run side by side, with peak memory.
+// gpx on the same generated job, run side by side, with peak memory; then
+// the device lines a second vx7cli writes for a job of helices.
 #include "JobGenerator.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 
 struct Options {
     std::uint64_t Lines = 1000000;
+    std::uint64_t HelixLines = 20000;
     int Runs = 5;
     std::string Vx7cli = VX7CLI_PATH;
     std::string Gpx = "/usr/bin/gpx";
@@ -87,6 +89,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             const std::string value = argv[++i];
             if (arg == "--lines")
                 options.Lines = std::stoull(value);
+            else if (arg == "--helix-lines")
+                options.HelixLines = std::stoull(value);
             else if (arg == "--runs")
                 options.Runs = std::max(1, std::stoi(value));
             else if (arg == "--vx7cli")
@@ -108,29 +112,48 @@ void PrintRow(const char* name, const Best& best, std::uint64_t lines)
                 lines / best.Cpu, best.PeakKb / 1024.0);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void PrintHeading()
 {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: vx7_translate_bench [--lines N] [--runs R] [--vx7cli PATH] [--gpx PATH]\n";
-        return 2;
-    }
-    char dirTemplate[] = "/tmp/vx7-translate-bench-XXXXXX";
-    if (mkdtemp(dirTemplate) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path dir = dirTemplate;
-    const std::string job = (dir / "job.gcode").string();
-    {
-        std::ofstream file(job, std::ios::binary);
-        WriteJob(file, options.Lines);
-    }
+    std::printf("%-18s %10s %14s %10s %14s %12s\n", "", "wall s", "lines/s wall", "cpu s", "lines/s cpu",
+                "peak MB");
+}
+
+std::uint64_t CountLines(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    std::uint64_t lines = 0;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+        lines += static_cast<std::uint64_t>(std::count(block.data(), block.data() + file.gcount(), '\n'));
+    return lines;
+}
+
+// Millimetres and a step of a micrometre, as a machine is set up: the
+// window's defaults (an inch a step) would make every small arc a point.
+std::string WriteSettings(const std::filesystem::path& dir)
+{
+    const std::string path = (dir / "machine.ini").string();
+    std::ofstream(path) << "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n";
+    return path;
+}
+
+template <class Write>
+std::string WriteJobFile(const std::filesystem::path& dir, const char* name, std::uint64_t lines, Write&& write)
+{
+    const std::string path = (dir / name).string();
+    std::ofstream file(path, std::ios::binary);
+    write(file, lines);
+    return path;
+}
+
+// The realistic job through vx7cli and gpx in turn; false when one failed.
+bool CompareWithGpx(const Options& options, const std::filesystem::path& dir, const std::string& settings)
+{
+    const std::string job =
+        WriteJobFile(dir, "job.gcode", options.Lines, [](std::ostream& out, std::uint64_t n) { WriteJob(out, n); });
     const std::string vx7Out = (dir / "job.vx7").string();
     const std::string gpxOut = (dir / "job.x3g").string();
-    const std::vector<std::string> vx7Args = {options.Vx7cli, "translate", job};
+    const std::vector<std::string> vx7Args = {options.Vx7cli, "translate", "--settings", settings, job};
     const std::vector<std::string> gpxArgs = {options.Gpx, "-q", job, gpxOut};
 
     Best vx7;
@@ -142,8 +165,7 @@ int main(int argc, char** argv)
             const RunFigures figures = vx7Turn ? Run(vx7Args, vx7Out) : Run(gpxArgs, (dir / "gpx.log").string());
             if (!figures.Ok) {
                 std::cerr << (vx7Turn ? "vx7cli translate" : "gpx") << " failed\n";
-                std::filesystem::remove_all(dir);
-                return 1;
+                return false;
             }
             (vx7Turn ? vx7 : gpx).Take(figures);
         }
@@ -152,8 +174,7 @@ int main(int argc, char** argv)
     const auto outBytes = std::filesystem::file_size(vx7Out);
     std::printf("job: %llu lines, %.1f MB; best of %d runs each, alternating\n",
                 static_cast<unsigned long long>(options.Lines), jobBytes / 1048576.0, options.Runs);
-    std::printf("%-18s %10s %14s %10s %14s %12s\n", "", "wall s", "lines/s wall", "cpu s", "lines/s cpu",
-                "peak MB");
+    PrintHeading();
     PrintRow("vx7cli translate", vx7, options.Lines);
     PrintRow("gpx", gpx, options.Lines);
     const double wallRatio = gpx.Wall / vx7.Wall;
@@ -163,6 +184,58 @@ int main(int argc, char** argv)
                 std::min(wallRatio, cpuRatio) >= 2 ? "met" : "NOT met");
     std::printf("vx7cli output %.1f MB, peak %.1f MB = %.2fx output; target < 3x: %s\n", outBytes / 1048576.0,
                 vx7.PeakKb / 1024.0, memoryRatio, memoryRatio < 3 ? "met" : "NOT met");
+    return true;
+}
+
+// The helix job through vx7cli alone: each helix becomes many straight
+// device lines, so the rate that matters is theirs.
+bool MeasureHelices(const Options& options, const std::filesystem::path& dir, const std::string& settings)
+{
+    const std::string job = WriteJobFile(dir, "helix.gcode", options.HelixLines,
+                                         [](std::ostream& out, std::uint64_t n) { WriteHelixJob(out, n); });
+    const std::string out = (dir / "helix.vx7").string();
+    const std::vector<std::string> args = {options.Vx7cli, "translate", "--settings", settings, job};
+    Best vx7;
+    for (int run = 0; run < options.Runs; ++run) {
+        const RunFigures figures = Run(args, out);
+        if (!figures.Ok) {
+            std::cerr << "vx7cli translate of the helix job failed\n";
+            return false;
+        }
+        vx7.Take(figures);
+    }
+    const std::uint64_t deviceLines = CountLines(out);
+    const double wallRate = deviceLines / vx7.Wall;
+    const double cpuRate = deviceLines / vx7.Cpu;
+    std::printf("\nhelix job: %llu lines, %.1f MB; best of %d runs\n",
+                static_cast<unsigned long long>(options.HelixLines),
+                std::filesystem::file_size(job) / 1048576.0, options.Runs);
+    PrintHeading();
+    PrintRow("vx7cli translate", vx7, options.HelixLines);
+    std::printf("device lines: %llu (%.1f MB), %.0f/s (wall), %.0f/s (cpu); target >= 1M device lines/s: %s\n",
+                static_cast<unsigned long long>(deviceLines), std::filesystem::file_size(out) / 1048576.0, wallRate,
+                cpuRate, std::min(wallRate, cpuRate) >= 1e6 ? "met" : "NOT met");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::cerr << "usage: vx7_translate_bench [--lines N] [--helix-lines N] [--runs R] [--vx7cli PATH] "
+                     "[--gpx PATH]\n";
+        return 2;
+    }
+    char dirTemplate[] = "/tmp/vx7-translate-bench-XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path dir = dirTemplate;
+    const std::string settings = WriteSettings(dir);
+    const bool measured = CompareWithGpx(options, dir, settings) && MeasureHelices(options, dir, settings);
     std::filesystem::remove_all(dir);
-    return 0;
+    return measured ? 0 : 1;
 }

@@ -41,6 +41,25 @@ TEST(Vx7cliEstimate, PrintsTheFactsOfAJob)
     EXPECT_LT(seconds, 21.240);
 }
 
+// The path starts where --start puts the machine; the notes go to stderr.
+TEST(Vx7cliEstimate, StartsAtTheStartGivenAndPrintsNotes)
+{
+    ScratchDir scratch("vx7cli-estimate");
+    const std::string settings = scratch.Write("vx7settings.ini", Settings);
+    const std::string job = scratch.Write("job.nc", "G21 G91 M3 S1000\nG1 X10\n");
+    const ProgramRun run =
+        RunProgram(VX7CLI_PATH, {"estimate", "--settings", settings, "--baud", "0", "--start", "-5,2,1", job});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("x_min=-5.0000\nx_max=5.0000\ny_min=2.0000\ny_max=2.0000\nz_min=1.0000\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "note: M3, M4, M5 and S are passed over: the spindle is not driven by this controller (first "
+                       "at line 1, 1 line)\n");
+    const ProgramRun bad = RunProgram(VX7CLI_PATH, {"estimate", "--settings", settings, "--start", "5", job});
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.err.find("--start takes X,Y,Z"), std::string::npos) << bad.err;
+}
+
 TEST(Vx7cliEstimate, AFaultyLineFailsWithRunsMessage)
 {
     ScratchDir scratch("vx7cli-estimate");

@@ -128,6 +128,55 @@ TEST_F(VxRunTest, WithoutSettingsTheWindowsFileBesideTheProgramApplies)
     EXPECT_NE(help.out.find("vx7settings.ini beside this program"), std::string::npos) << help.out;
 }
 
+// A job whose device lines come out of its start position is translated
+// again from where the device stands before anything of it is sent: also
+// one that does not translate from machine 0 at all.
+TEST_F(VxRunTest, StartDependentJobIsTranslatedFromTheDevicesPosition)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        const char* position;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // From X 0 this arc's end lies off its circle; from X 3 it is a half circle.
+        {"refused from 0", "G21 G90 G17\nG2 X13 I5 F600\nM2\n", "x3000 y0 z0 ",
+         {"s5:10000", "s6:4000", "s7:12000", "s8:12000", "s52:N1X13000Y0I5000J0"}},
+        // Y is never given: the full circle runs at the device's Y.
+        {"other lines from elsewhere", "G21 G90 G17\nG1 X10 F600\nG2 I-5\nM2\n", "x0 y2000 z0 ",
+         {"s5:10000", "s6:4000", "s7:12000", "s8:12000", "s51:N1X10000", "s52:N2X0Y2000I-5000J0",
+          "s52:N2X10000Y2000I5000J0"}},
+    };
+    const std::string settings = WriteFile(
+        "machine.ini", "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\nVminPercentOfVmax=40\nAccelDecelTime=500\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartDevice(1000);
+        const ProgramRun place = RunProgram(VX7CLI_PATH, {"--device", device_, "act", c.position});
+        ASSERT_EQ(place.exitStatus, 0) << place.out << place.err;
+        const std::string job = WriteFile("job.ngc", c.job);
+        const ProgramRun run = RunProgram(VX7CLI_PATH, Args({"--settings", settings, job}));
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(AcceptedLines(), c.lines);
+    }
+}
+
+// From where the device stands the job does not translate: the error, and
+// nothing of the job is sent.
+TEST_F(VxRunTest, StartDependentFaultWhereTheDeviceStandsSendsNothing)
+{
+    RestartDevice(1000);
+    ASSERT_EQ(RunProgram(VX7CLI_PATH, {"--device", device_, "act", "x1000 y0 z0 "}).exitStatus, 0);
+    const std::string settings = WriteFile("machine.ini", "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n");
+    const std::string job = WriteFile("job.ngc", "G21 G90 G17\nG2 X10 I5 F600\nM2\n");
+    const ProgramRun run = RunProgram(VX7CLI_PATH, Args({"--settings", settings, job}));
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind("ERROR: ERR_BAD_NUMBER (0x20030009) (Line #2): the arc's end lies 1.0000 mm off", 0), 0u)
+        << run.err;
+    EXPECT_TRUE(JobTraffic().empty());
+}
+
 TEST_F(VxRunTest, TranslationErrorIsReportedAndNothingReachesTheDevice)
 {
     StartDevice({});

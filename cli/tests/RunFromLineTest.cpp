@@ -293,16 +293,21 @@ TEST_F(VxRunFromLineTest, RefusedStartSendsNothing)
     };
     StartDevice({});
     const std::string absent = scratch_.Path() + "/no-such-device";
+    // Steps of 0.01 mm: the window's default of an inch a step would leave
+    // the job's arcs without a radius.
+    const std::string settings = WriteFile("machine.ini", MillimetreSettings);
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramRun run = RunProgram(VX7CLI_PATH, Args(c.args));
+        std::vector<std::string> given{"--settings", settings};
+        given.insert(given.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = RunProgram(VX7CLI_PATH, Args(given));
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.out << run.err;
         EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(Traffic().empty());
 
         std::vector<std::string> args{"run", "--device", absent};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), given.begin(), given.end());
         const ProgramRun unopened = RunProgram(VX7CLI_PATH, args);
         EXPECT_EQ(unopened.exitStatus, c.exitStatus);
         EXPECT_EQ(unopened.out, "") << "the port was opened";

@@ -97,6 +97,7 @@ JobPreview PreviewJob(const LineStore& gcode, const PreviewInput& input, std::st
     TGCodeConverter converter;
     converter.Param = input.Param;
     converter.Line.DecimalSep = input.DecimalSep;
+    converter.StartJob(input.StartSteps);
     Planner planner(input, gcode.Count());
     const auto sink = [&planner](std::string_view line, std::uint32_t tag) { planner.DeviceLine(line, tag); };
     for (std::size_t i = 0; i < gcode.Count(); ++i) {
@@ -107,13 +108,16 @@ JobPreview PreviewJob(const LineStore& gcode, const PreviewInput& input, std::st
         const ResultCode result = TranslateJobLine(converter, gcode.Line(i), static_cast<std::uint32_t>(i), sink);
         if (result != RESULT_SUCCESS) {
             preview.Status = PreviewStatus::Failed;
-            preview.Translation = {result, i};
+            preview.Translation = FaultOf(converter, result, i);
             preview.Error = TranslateErrorText(preview.Translation);
+            preview.Notes = converter.Report().Texts();
             return preview;
         }
         planner.LineDone();
     }
     planner.Finish(preview, gcode.Count(), converter.Param);
+    preview.Translation.StartDependent = converter.StartDependent();
+    preview.Notes = converter.Report().Texts();
     return preview;
 }
 

@@ -55,6 +55,9 @@ struct JobPreview {
     JobFacts Facts;
     // By G-code line: when the device has run the job up to and including it.
     std::vector<float> SecondsAfterLine;
+    // What the translation passed over, one text per kind (also when
+    // Failed: the notes of the lines before the fault).
+    std::vector<std::string> Notes;
 
     // The estimate's time left while the device runs G-code line `line`.
     double SecondsLeftAt(std::size_t line) const;

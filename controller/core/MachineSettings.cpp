@@ -3,6 +3,7 @@
 
 #include "DecimalText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -10,26 +11,34 @@
 
 namespace {
 
-// Every key in the order of the file, with the field it fills; the one
-// float, "UnitsPerStep", has no integer field.
+// Every key in the order of the file, with the field it fills: an integer
+// or a float.
 template <class Settings>
 auto Keys(Settings& s)
 {
-    using Field = decltype(&s.VelUnit);
-    return std::array<std::pair<const char*, Field>, 13>{{
-        {"LengthUnit", &s.LengthUnit},
-        {"UnitsPerStep", nullptr},
-        {"VelUnit", &s.VelUnit},
-        {"VminPercentOfVmax", &s.VminPercentOfVmax},
-        {"AccelDecelTime", &s.AccelDecelTime},
-        {"VmaxUL", &s.VmaxUL},
-        {"VminUL", &s.VminUL},
-        {"VmaxLL", &s.VmaxLL},
-        {"VminLL", &s.VminLL},
-        {"Vmax", &s.Device.Vmax},
-        {"Vmin", &s.Device.Vmin},
-        {"Accel", &s.Device.Accel},
-        {"Decel", &s.Device.Decel},
+    using Integer = decltype(&s.VelUnit);
+    using Float = decltype(&s.UnitsPerStep);
+    struct Key {
+        const char* Name;
+        Integer IntegerField;
+        Float FloatField;
+    };
+    return std::array<Key, 15>{{
+        {"LengthUnit", &s.LengthUnit, nullptr},
+        {"UnitsPerStep", nullptr, &s.UnitsPerStep},
+        {"VelUnit", &s.VelUnit, nullptr},
+        {"VminPercentOfVmax", &s.VminPercentOfVmax, nullptr},
+        {"AccelDecelTime", &s.AccelDecelTime, nullptr},
+        {"VmaxUL", &s.VmaxUL, nullptr},
+        {"VminUL", &s.VminUL, nullptr},
+        {"VmaxLL", &s.VmaxLL, nullptr},
+        {"VminLL", &s.VminLL, nullptr},
+        {"Vmax", &s.Device.Vmax, nullptr},
+        {"Vmin", &s.Device.Vmin, nullptr},
+        {"Accel", &s.Device.Accel, nullptr},
+        {"Decel", &s.Device.Decel, nullptr},
+        {"RapidRate", nullptr, &s.RapidRate},
+        {"ArcTolerance", nullptr, &s.ArcTolerance},
     }};
 }
 
@@ -47,7 +56,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 // The file holds no thousands separators, so "." and "," can only be the
 // decimal one; a text with both is no number.
-bool ParseStepLength(std::string_view text, double& value)
+bool ParseFloatKey(std::string_view text, double& value)
 {
     return TextToFloat(text, '.', value) || TextToFloat(text, ',', value);
 }
@@ -56,16 +65,16 @@ bool ParseStepLength(std::string_view text, double& value)
 
 void MachineSettings::Read(const SettingsFile& file)
 {
-    for (const auto& [key, field] : Keys(*this)) {
-        const std::optional<std::string> text = file.Get(Section, key);
+    for (const auto& key : Keys(*this)) {
+        const std::optional<std::string> text = file.Get(Section, key.Name);
         if (!text)
             continue;
-        if (field == nullptr) {
+        if (key.FloatField != nullptr) {
             double value = 0;
-            if (ParseStepLength(*text, value))
-                UnitsPerStep = value;
+            if (ParseFloatKey(*text, value))
+                *key.FloatField = value;
         } else if (const auto value = ParseInteger(*text)) {
-            *field = static_cast<std::uint32_t>(*value);
+            *key.IntegerField = static_cast<std::uint32_t>(*value);
         }
     }
 }
@@ -73,10 +82,11 @@ void MachineSettings::Read(const SettingsFile& file)
 bool MachineSettings::Write(SettingsFile& file, char decimalSep) const
 {
     bool written = true;
-    for (const auto& [key, field] : Keys(*this)) {
-        const std::string text = field == nullptr ? FloatToText(UnitsPerStep, decimalSep)
-                                                  : std::to_string(static_cast<std::int32_t>(*field));
-        written = file.Set(Section, key, text) && written;
+    for (const auto& key : Keys(*this)) {
+        const std::string text = key.FloatField != nullptr
+                                     ? FloatToText(*key.FloatField, decimalSep)
+                                     : std::to_string(static_cast<std::int32_t>(*key.IntegerField));
+        written = file.Set(Section, key.Name, text) && written;
     }
     return written;
 }
@@ -97,9 +107,20 @@ void MachineSettings::ApplyTo(TGCodeParam& param) const
     param.SetVminUL(VminUL);
     param.SetVmaxLL(VmaxLL);
     param.SetVminLL(VminLL);
+    ApplyMotionTo(param);
 }
 
-MachineSettings MachineSettings::Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device)
+void MachineSettings::ApplyMotionTo(TGCodeParam& param) const
+{
+    // In steps/s, after the length unit and step length are in place, so
+    // that a job's G20 or G21 does not change the rapid speed.
+    param.SetRapidVmax(RapidRate > 0 ? param.VelUnitsToSteps(RapidRate) : 0);
+    param.SetArcToleranceMm(ArcTolerance > 0 ? std::min(ArcTolerance, MaxArcTolerance)
+                                             : TGCodeParam::DefaultArcToleranceMm);
+}
+
+MachineSettings MachineSettings::Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device,
+                                         double rapidRate, double arcTolerance)
 {
     MachineSettings settings;
     settings.LengthUnit = param.LengthUnit();
@@ -112,5 +133,7 @@ MachineSettings MachineSettings::Capture(const TGCodeParam& param, std::uint32_t
     settings.VmaxLL = param.VmaxLL();
     settings.VminLL = param.VminLL();
     settings.Device = device;
+    settings.RapidRate = rapidRate;
+    settings.ArcTolerance = arcTolerance;
     return settings;
 }

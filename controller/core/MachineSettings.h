@@ -1,5 +1,6 @@
-// The thirteen machine keys of vx7settings.ini: read with their defaults,
-// applied to the machine parameters, captured and written back.
+// The machine keys of the Settings section of vx7settings.ini: read with
+// their defaults, applied to the machine parameters, captured and written
+// back.
 #pragma once
 
 #include "SettingsFile.h"
@@ -29,19 +30,31 @@ struct MachineSettings {
     std::uint32_t VmaxLL = 100;
     std::uint32_t VminLL = 100;
     DeviceSpeeds Device;
+    // Units/min of the length unit; 0 runs rapid moves at the feed.
+    double RapidRate = 0;
+    // Millimetres a helix's straight moves may stray from it; at most
+    // MaxArcTolerance, and a value that is not above 0 takes the default.
+    double ArcTolerance = TGCodeParam::DefaultArcToleranceMm;
+    static constexpr double MaxArcTolerance = 1.0;
 
-    // A missing key or one that does not convert keeps its default.
-    // "UnitsPerStep" reads with "." or "," as its decimal separator, so a
-    // file written under any locale reads back under any other.
+    // A missing key or one that does not convert keeps its default. The
+    // floats ("UnitsPerStep", "RapidRate", "ArcTolerance") read with "." or
+    // "," as their decimal separator, so a file written under any locale
+    // reads back under any other.
     void Read(const SettingsFile& file);
-    // Sets the thirteen keys in their fixed order and nothing else;
-    // decimalSep (the locale's) goes into "UnitsPerStep". False when a
-    // key could not be set.
+    // Sets the keys in their fixed order and nothing else; decimalSep (the
+    // locale's) goes into the floats. False when a key could not be set.
     bool Write(SettingsFile& file, char decimalSep) const;
     // Length unit, units per step, the four speeds, then percentage, ramp
-    // time and limits, each through its write rule. The window's converter
-    // and vx7cli's are set up by this alone, so they cannot differ.
+    // time and limits, each through its write rule, then the rapid rate and
+    // the arc tolerance. The window's converter and vx7cli's are set up by
+    // this alone, so they cannot differ.
     void ApplyTo(TGCodeParam& param) const;
-    // The values to save: the parameters' profile and the device speeds.
-    static MachineSettings Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device);
+    // The rapid rate and the arc tolerance alone, in the parameters' unit.
+    void ApplyMotionTo(TGCodeParam& param) const;
+    // The values to save: the parameters' profile, the device speeds and
+    // the rapid rate and arc tolerance as the user gave them.
+    static MachineSettings Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device,
+                                   double rapidRate = 0,
+                                   double arcTolerance = TGCodeParam::DefaultArcToleranceMm);
 };

@@ -75,7 +75,10 @@ TEST_F(JobLoadingTest, ErrorNamesTheLineSelectsItAndKeepsNothing)
         const char* message;
         int line;
     } cases[] = {
-        {"G21\nG1 X1 F600\n(comment)\n\nG2 X1 Y1 I1\nG1 X5\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #5)", 4},
+        {"G21\nG1 X1 F600\n(comment)\n\nG1 X#1\nG1 X5\n",
+         "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #5): a # parameter: this controller does not run the macro "
+         "language (parameters, expressions, O-word and M98 subprograms)",
+         4},
         {"G0 G1 X1\n", "ERROR: ERR_MULTI_GCODE (0x20030007) (Line #1)", 0},
         {"G1 X1\nG4\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #2)", 1},
         {"G1 X1 X2\n", "ERROR: ERR_PARAM_DUPLICATE (0x20030006) (Line #1)", 0},
@@ -106,6 +109,26 @@ TEST_F(JobLoadingTest, PreviewOfAFaultyFileNamesTheLine)
     EXPECT_FALSE(w.TranslateJob());
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_EQ(messages_.front(), "ERROR: ERR_PARAM_DUPLICATE (0x20030006) (Line #3)");
+}
+
+// What the job passes over shows under its facts after loading, a line a
+// kind.
+TEST_F(JobLoadingTest, PreviewListsTheNotes)
+{
+    WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n");
+    chosenFile_ = WriteFile("job.nc", "G21 G90\nS1000 M3\nG0 X1\nM8\nM30\nG0 X2\n");
+    Tfmmain& w = OpenWindow();
+    w.btn_fileClick();
+    ASSERT_TRUE(WaitUntil([&] { return !w.lb_jobfacts->text().startsWith("Preview:"); }, 5000));
+    const QStringList lines = w.lb_jobfacts->text().split('\n');
+    ASSERT_EQ(lines.size(), 4) << w.lb_jobfacts->text().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("X")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Note: M3, M4, M5 and S are passed over: the spindle is not driven by this controller "
+                        "(first at line 2, 1 line)");
+    EXPECT_EQ(lines[2], "Note: M7, M8 and M9 are passed over: coolant is not driven by this controller (first at "
+                        "line 4, 1 line)");
+    EXPECT_EQ(lines[3], "Note: lines after the program end (M2, M30) are skipped (first at line 6, 1 line)");
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST_F(JobLoadingTest, EveryDeviceLineCarriesItsGCodeLineAsTag)

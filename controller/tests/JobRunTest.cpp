@@ -438,6 +438,67 @@ TEST_F(JobRunTest, RunFromALineAsksThenResumes)
     EXPECT_EQ(w.StatusPanelText(2), Localized("0,00%"));
 }
 
+// RUN translates from where the last display found the machine. A job whose
+// lines came out of that start is translated again at its first fetch when
+// the machine stands elsewhere then, before anything is sent; one that does
+// not translate from there sends nothing and says why.
+TEST_F(JobRunTest, StartDependentJobIsTranslatedAgainAtTheFirstFetch)
+{
+    WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=" + Localized("0,01").toStdString() + "\n");
+    chosenFile_ = WriteFile("job.nc", "G21 G90 G17\nG1 X10 F600\nG2 I-5\n");
+    Tfmmain& w = OpenWindow();
+    w.btn_fileClick();
+    ASSERT_TRUE(w.TranslateJob());
+    EXPECT_EQ(Listing(w).back(), "s52:N2X1000Y0I500J0");
+    IdleHost host;
+    TEngineThread engine(host, INVALID_PORT_HANDLE);
+    engine.Acts.PosY = 300;
+    engine.LineIndex = 0;
+    w.FetchLine(engine);
+    const std::vector<std::string> lines = Listing(w);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "s52:N2X0Y300I-500J0");
+    EXPECT_EQ(lines.back(), "s52:N2X1000Y300I500J0");
+    EXPECT_EQ(engine.LineText, lines.front());
+    // Once only: the job's later fetches leave it alone.
+    engine.Acts.PosY = 0;
+    engine.LineIndex = 0;
+    w.FetchLine(engine);
+    EXPECT_EQ(Listing(w), lines);
+
+    chosenFile_ = WriteFile("arc.nc", "G21 G90 G17\nG2 X10 I5 F600\n");
+    w.btn_fileClick();
+    ASSERT_TRUE(w.TranslateJob());
+    engine.Acts.PosX = 100;
+    engine.Acts.PosY = 0;
+    engine.LineIndex = 0;
+    w.FetchLine(engine);
+    EXPECT_EQ(engine.LineIndex, -1);
+    EXPECT_EQ(w.VX7LineCount(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 2000));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.front().startsWith(QStringLiteral(
+        "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #2): the arc's end lies 1.0000 mm off")))
+        << messages_.front().toStdString();
+}
+
+// A job that does not depend on where it starts is left as RUN made it.
+TEST_F(JobRunTest, JobOfAbsoluteMovesIsNotTranslatedAgain)
+{
+    WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=" + Localized("0,01").toStdString() + "\n");
+    chosenFile_ = WriteFile("job.nc", kSquare);
+    Tfmmain& w = OpenWindow();
+    w.btn_fileClick();
+    ASSERT_TRUE(w.TranslateJob());
+    const std::vector<std::string> before = Listing(w);
+    IdleHost host;
+    TEngineThread engine(host, INVALID_PORT_HANDLE);
+    engine.Acts.PosX = 1234;
+    engine.LineIndex = 0;
+    w.FetchLine(engine);
+    EXPECT_EQ(Listing(w), before);
+}
+
 qlonglong PlanPoints()
 {
     QWidget* window = FindPathWindow();

@@ -107,6 +107,59 @@ TEST_F(SettingsTabTest, SubmitSavesAndTheNextStartReadsItBack)
     }
 }
 
+// The rapid rate and the arc tolerance: saved with the other keys, read back
+// at the next start, applied to the translation, and kept in range.
+TEST_F(SettingsTabTest, RapidRateAndArcToleranceRoundTrip)
+{
+    WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n");
+    Tfmmain& w = OpenWindow();
+    EXPECT_EQ(w.ed_rapidrate->text(), Localized("0,00"));
+    EXPECT_EQ(w.ed_arctolerance->text(), Localized("0,0020"));
+    EXPECT_EQ(w.Converter->Param.RapidVmax(), 0U);
+    w.ed_rapidrate->setText(Localized("3000"));
+    w.ed_arctolerance->setText(Localized("0,01"));
+    w.btn_submit1Click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    // 3000 mm/min at 0.001 mm a step.
+    EXPECT_EQ(w.Converter->Param.RapidVmax(), 50000U);
+    EXPECT_DOUBLE_EQ(w.Converter->Param.ArcToleranceMm(), 0.01);
+    const std::string file = ReadSettings();
+    EXPECT_NE(file.find("\nRapidRate=3000\nArcTolerance=" + Localized("0,01").toStdString() + "\n"),
+              std::string::npos)
+        << file;
+
+    Tfmmain& again = OpenWindow();
+    EXPECT_EQ(again.ed_rapidrate->text(), Localized("3000,00"));
+    EXPECT_EQ(again.ed_arctolerance->text(), Localized("0,0100"));
+    EXPECT_EQ(again.Converter->Param.RapidVmax(), 50000U);
+
+    // A negative rate runs rapids at the feed; a tolerance of 0 is the
+    // default, one above a millimetre a millimetre.
+    again.ed_rapidrate->setText(Localized("-5"));
+    again.ed_arctolerance->setText(Localized("0"));
+    again.btn_submit1Click();
+    EXPECT_EQ(again.ed_rapidrate->text(), Localized("0,00"));
+    EXPECT_EQ(again.ed_arctolerance->text(), Localized("0,0020"));
+    EXPECT_EQ(again.Converter->Param.RapidVmax(), 0U);
+    again.ed_arctolerance->setText(Localized("7"));
+    again.btn_submit1Click();
+    EXPECT_EQ(again.ed_arctolerance->text(), Localized("1,0000"));
+    // Text that is no number stops Submit like any other field.
+    again.ed_rapidrate->setText(QStringLiteral("fast"));
+    again.btn_submit1Click();
+    EXPECT_EQ(messages_.size(), 1);
+}
+
+// Switching the length unit shows the rapid rate in the new unit.
+TEST_F(SettingsTabTest, RapidRateFollowsTheLengthUnit)
+{
+    WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\nRapidRate=2540\n");
+    Tfmmain& w = OpenWindow();
+    EXPECT_EQ(w.ed_rapidrate->text(), Localized("2540,00"));
+    Choose(w.cb_unit, 0);
+    EXPECT_EQ(w.ed_rapidrate->text(), Localized("100,0000"));
+}
+
 TEST_F(SettingsTabTest, VelocityUnitIsRestoredAndShownInUnits)
 {
     WriteSettings("[Settings]\nLengthUnit=0\nUnitsPerStep=" + Localized("0,001").toStdString() +

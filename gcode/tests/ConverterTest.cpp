@@ -1,7 +1,7 @@
 // The converter: every device line form, modal state carried between lines
 // and jobs, unit switching, fixture offsets, arcs, feeds, program stops,
 // refused codes and its faults.
-#include "uVX7Converter.h"
+#include "ConverterSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -10,55 +10,6 @@
 #include <vector>
 
 namespace {
-
-// One G-code line given to the converter and what must come out: the
-// result and the device lines joined by blanks.
-struct Step {
-    const char* Line;
-    ResultCode Result;
-    const char* Output;
-};
-
-struct Scenario {
-    const char* Name;
-    std::vector<Step> Steps;
-};
-
-class ConverterFixture {
-protected:
-    ConverterFixture()
-    {
-        converter_.Line.DecimalSep = '.';
-        converter_.Param.SetUnitsPerStep(0.001);
-    }
-
-    // Output of the last conversion; every line must carry the index.
-    std::string Joined(std::uint32_t index) const
-    {
-        std::string text;
-        for (std::size_t i = 0; i < converter_.Output.Count(); ++i) {
-            EXPECT_EQ(converter_.Output.Tag(i), index);
-            if (i > 0)
-                text += ' ';
-            text += converter_.Output.Line(i);
-        }
-        return text;
-    }
-
-    void RunLines(const std::vector<Step>& steps)
-    {
-        for (std::uint32_t i = 0; i < steps.size(); ++i) {
-            const ResultCode result = converter_.ConvertLine(steps[i].Line, i);
-            EXPECT_EQ(result, steps[i].Result) << "line " << i << " '" << steps[i].Line << "' gave "
-                                               << ResultCodeText(result);
-            if (result == RESULT_SUCCESS) {
-                EXPECT_EQ(Joined(i), steps[i].Output) << "line " << i << " '" << steps[i].Line << "'";
-            }
-        }
-    }
-
-    TGCodeConverter converter_;
-};
 
 class ConverterScenarios : public ConverterFixture, public ::testing::TestWithParam<Scenario> {};
 class Converter : public ConverterFixture, public ::testing::Test {};
@@ -91,17 +42,18 @@ const Scenario Examples[] = {
     {"LinearAbsoluteAndRelative",
      {{"G90", 0, ""}, {"G1 X10 Y-2.5", 0, "s51:N1X10000Y-2500"}, {"G91", 0, ""},
       {"G1 X10 Y-2.5", 0, "s50:N3X10000Y-2500"}, {"G0 X1 Y2 Z3", 0, "s50:N4X1000Y2000Z3000"}}},
-    {"ArcNeedsEndPointAndCentre",
-     {{"G17", 0, ""}, {"G2 X1 Y1 I1", ERR_MISSING_PARAM, ""}, {"G2 X1 Y1 R1", ERR_MISSING_PARAM, ""}}},
-    {"ArcInXZ", {{"G18 G90 G91.1", 0, ""}, {"G3 X1 Z2 I3 K4", 0, "s53:N1X1000Z2000I3000J4000"}}},
+    // Words left out: the end stays on its axis, the centre word is 0.
+    {"ArcWordsLeftOut",
+     {{"G17", 0, ""}, {"G2 X1 Y1 I1", 0, "s52:N1X1000Y1000I1000J0"}, {"G2 X2 Y0 R1", 0, "s52:N2X2000Y0I0J-1000"}}},
+    {"ArcInXZ", {{"G18 G90 G91.1", 0, ""}, {"G3 X6 Z8 I3 K4", 0, "s53:N1X6000Z8000I3000J4000"}}},
     {"ArcExample", {{"G17 G90 G91.1", 0, ""}, {"G1", 0, ""}, {"", ERR_LINE_EMPTY, ""},
                     {"G2 X10 Y0 I5 J0", 0, "s52:N3X10000Y0I5000J0"}}},
     {"IgnoredCodesAndWords",
      {{"G1", 0, ""}, {"M3 S1000", 0, ""}, {"G54 X1", 0, "s51:N2X1000"},
       {"T1 M6 D2 H3 L4 Q5 R6 O7", 0, "(stop: M6 T1)"}}},
     {"NumberOfMoveIsTheLineIndex", {{"N100 G1 X1", 0, "s51:N0X1000"}}},
-    // E is no word letter: X1e5 is X1 and an ignored E5.
-    {"ForeignExponentIsIgnored", {{"G1 X1e5", 0, "s51:N0X1000"}}},
+    // E is no word of this controller: X1e5 is refused, not run as X1.
+    {"ForeignExponentIsRefused", {{"G1 X1e5", ERR_GCODE_NOT_SUPPORTED, ""}}},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, ConverterScenarios, ::testing::ValuesIn(Examples),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -111,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, ConverterScenarios, ::testing::ValuesIn(Examp
 const Scenario Mends[] = {
     {"CamPreambleWithG40", {{"G17 G21 G40 G49 G80 G90", 0, ""}, {"G0 X1", 0, "s51:N1X1000"}}},
     {"MoveBeforeAnyMotionCode", {{"X10", ERR_GCODE_NOT_SUPPORTED, ""}}},
-    {"MoveUnderCannedCycle", {{"G1 X1", 0, "s51:N0X1000"}, {"G81 X1", ERR_GCODE_NOT_SUPPORTED, ""},
-                              {"G89 Y1", ERR_GCODE_NOT_SUPPORTED, ""}, {"G38.2 Z-1", ERR_GCODE_NOT_SUPPORTED, ""},
+    // A cycle without its levels is refused, not run as a plain move.
+    {"MoveUnderCannedCycle", {{"G1 X1", 0, "s51:N0X1000"}, {"G81 X1", ERR_MISSING_PARAM, ""},
+                              {"G89 Y1", ERR_MISSING_PARAM, ""}, {"G38.2 Z-1", ERR_GCODE_NOT_SUPPORTED, ""},
                               {"G80", 0, ""}, {"Z1", ERR_GCODE_NOT_SUPPORTED, ""}, {"F600", 0,
                               "s5:10000 s6:4000 s7:12000 s8:12000"}}},
     {"NegativeDwell", {{"G4 P-1", ERR_BAD_NUMBER, ""}, {"G4 P-0", 0, "s40:0"}}},
@@ -148,13 +101,15 @@ const Scenario Refusals[] = {
       {"G1 G42.1 D5 X1", ERR_GCODE_NOT_SUPPORTED, ""},
       {"G40", 0, ""},
       {"G40 G1 X1", 0, "s51:N5X1000"}}},
-    {"CannedCyclesRefuseMoves",
+    // The spindle-bound cycles are refused even alone; a drilling cycle
+    // sets its mode and then wants its levels.
+    {"SpindleCyclesRefused",
      {{"G0 X0", 0, "s51:N0X0"},
-      {"G73 X1 Y1 Z-2 R1 Q0.5", ERR_GCODE_NOT_SUPPORTED, ""},
       {"G74 X1 Y1 Z-2", ERR_GCODE_NOT_SUPPORTED, ""},
       {"G76 X1 Z-2 P1 Q0.1", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G84", ERR_GCODE_NOT_SUPPORTED, ""},
       {"G73", 0, ""},
-      {"Z-2", ERR_GCODE_NOT_SUPPORTED, ""}}},
+      {"Z-2", ERR_MISSING_PARAM, ""}}},
     // Their axis words name an intermediate point: no move, while the
     // modal words and F on the line take effect.
     {"HomingLinesKeepTheirModalWords",
@@ -166,14 +121,16 @@ const Scenario Refusals[] = {
       {"G0 G28", 0, ""},
       {"X2", 0, "s51:N6X2000"},
       {"G28 Z0 M0", 0, "(stop: M0)"},
-      {"G17 G2 X1 Y1 I1 J1", 0, "s52:N8X1000Y1000I1000J1000"},
+      {"G17 G2 X4 Y2 I1 J1", 0, "s52:N8X4000Y2000I1000J1000"},
       {"G30 X0 Y0", 0, ""}}},
-    {"FullCircleMissesItsEndPoint",
-     {{"G17 G3 I-20", ERR_MISSING_PARAM, ""},
-      {"G2 X1 Y0 I1 J0", 0, "s52:N1X1000Y0I1000J0"},
-      {"I-20", ERR_MISSING_PARAM, ""},
+    // A centre without end words is a full circle: two device halves. A
+    // radius alone names no circle.
+    {"FullCircleWithoutEndWords",
+     {{"G17 G3 I-20", 0, "s53:N0X-40000Y0I-20000J0 s53:N0X0Y0I20000J0"},
+      {"G2 X2 Y0 I1 J0", 0, "s52:N1X2000Y0I1000J0"},
+      {"I-20", 0, "s52:N2X-38000Y0I-20000J0 s52:N2X2000Y0I20000J0"},
       {"R5", ERR_MISSING_PARAM, ""},
-      {"G18 K2", ERR_MISSING_PARAM, ""},
+      {"G18 K2", 0, "s52:N4X2000Z4000I0J2000 s52:N4X2000Z0I0J-2000"},
       // An arc mode line without centre words is no arc.
       {"G2 F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"},
       {"G1 I5", 0, ""}}},
@@ -221,8 +178,8 @@ const MotionSetting MotionSettings[] = {
     {nullptr, ""},
     {"G0 X0", ""},
     {"G1 X0", ""},
-    {"G17 G2 X1 Y1 I1 J1", " I1 J1"},
-    {"G17 G3 X1 Y1 I1 J1", " I1 J1"},
+    {"G17 G2 X2 Y0 I1 J0", " I1 J0"},
+    {"G17 G3 X2 Y0 I1 J0", " I1 J0"},
 };
 
 class PointCodeLines : public ConverterFixture,
@@ -306,30 +263,33 @@ TEST_P(ArcWords, PickWordAndOffsets)
     EXPECT_EQ(Joined(5), GetParam().Line);
 }
 
+// Half circles from machine 0, so that each end lies on its circle.
 const ArcCase ArcCases[] = {
-    {"G17 G90 G90.1", "G2 X10 Y20 I3 J4", "s54:N5X11000Y22000I4000J6000"},
-    {"G17 G90 G91.1", "G2 X10 Y20 I3 J4", "s52:N5X11000Y22000I3000J4000"},
-    {"G17 G91 G90.1", "G2 X10 Y20 I3 J4", "s58:N5X10000Y20000I4000J6000"},
-    {"G17 G91 G91.1", "G2 X10 Y20 I3 J4", "s56:N5X10000Y20000I3000J4000"},
-    {"G17 G90 G90.1", "G3 X10 Y20 I3 J4", "s55:N5X11000Y22000I4000J6000"},
-    {"G17 G90 G91.1", "G3 X10 Y20 I3 J4", "s53:N5X11000Y22000I3000J4000"},
-    {"G17 G91 G90.1", "G3 X10 Y20 I3 J4", "s59:N5X10000Y20000I4000J6000"},
-    {"G17 G91 G91.1", "G3 X10 Y20 I3 J4", "s57:N5X10000Y20000I3000J4000"},
-    // Planes: the axis word outside the plane is dropped.
-    {"G17 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5X11000Y22000I4000J6000"},
-    {"G18 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5X11000Z33000I4000J8000"},
-    {"G19 G90 G90.1", "G2 X10 Y20 Z30 I3 J4 K5", "s54:N5Y22000Z33000I6000J8000"},
-    {"G18 G91 G91.1", "G3 X-1 Z-2 I-3 K-4", "s57:N5X-1000Z-2000I-3000J-4000"},
-    {"G19 G90 G91.1", "G3 Y1 Z2 J3 K4", "s53:N5Y3000Z5000I3000J4000"},
+    {"G17 G90 G90.1", "G2 X7 Y10 I3 J4", "s54:N5X8000Y12000I4000J6000"},
+    {"G17 G90 G91.1", "G2 X5 Y6 I3 J4", "s52:N5X6000Y8000I3000J4000"},
+    {"G17 G91 G90.1", "G2 X8 Y12 I3 J4", "s58:N5X8000Y12000I4000J6000"},
+    {"G17 G91 G91.1", "G2 X6 Y8 I3 J4", "s56:N5X6000Y8000I3000J4000"},
+    {"G17 G90 G90.1", "G3 X7 Y10 I3 J4", "s55:N5X8000Y12000I4000J6000"},
+    {"G17 G90 G91.1", "G3 X5 Y6 I3 J4", "s53:N5X6000Y8000I3000J4000"},
+    {"G17 G91 G90.1", "G3 X8 Y12 I3 J4", "s59:N5X8000Y12000I4000J6000"},
+    {"G17 G91 G91.1", "G3 X6 Y8 I3 J4", "s57:N5X6000Y8000I3000J4000"},
+    // Planes: an axis word outside the plane that leaves its axis where it
+    // is, and a centre word of another plane, are not sent.
+    {"G17 G90 G90.1", "G2 X7 Y10 Z-3 I3 J4 K5", "s54:N5X8000Y12000I4000J6000"},
+    {"G18 G90 G90.1", "G2 X7 Y-2 Z13 I3 J4 K5", "s54:N5X8000Z16000I4000J8000"},
+    {"G19 G90 G90.1", "G2 X-1 Y10 Z13 I3 J4 K5", "s54:N5Y12000Z16000I6000J8000"},
+    {"G18 G91 G91.1", "G3 X-6 Z-8 I-3 K-4", "s57:N5X-6000Z-8000I-3000J-4000"},
+    {"G19 G90 G91.1", "G3 Y4 Z5 J3 K4", "s53:N5Y6000Z8000I3000J4000"},
 };
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcWords, ::testing::ValuesIn(ArcCases));
 
-TEST_F(Converter, ArcWordsRequiredByPlane)
+// The centre words of each plane: a word of another plane is no centre.
+TEST_F(Converter, CentreWordsByPlane)
 {
-    RunLines({{"G18 G2 X1 Z1 I1 J1", ERR_MISSING_PARAM, ""},
-         {"G19 G2 Y1 Z1 I1 K1", ERR_MISSING_PARAM, ""},
-         {"G19 G2 X1 Z1 J1 K1", ERR_MISSING_PARAM, ""},
-         {"G19 G2 Y1 Z1 J1 K1", 0, "s52:N3Y1000Z1000I1000J1000"}});
+    RunLines({{"G18 G2 X2 Z0 I1 J1", 0, "s52:N0X2000Z0I1000J0"},
+              {"G19 G2 Y2 Z0 I1 J1", 0, "s52:N1Y2000Z0I1000J0"},
+              {"G19 G2 Y6 Z0 J1 K0", ERR_BAD_NUMBER, ""},
+              {"G19 G2 Y4 Z0 J1 K0", 0, "s52:N3Y4000Z0I1000J0"}});
 }
 
 TEST_F(Converter, FixtureOffsetOnlyInAbsoluteMode)
@@ -407,10 +367,11 @@ TEST_F(Converter, StateBeforeAFaultStays)
 
 TEST_F(Converter, ModalStateCarriesIntoTheNextJob)
 {
-    RunLines({{"G91 G2 X1 Y1 I1 J1", 0, "s56:N0X1000Y1000I1000J1000"},
+    RunLines({{"G91 G2 X2 Y2 I1 J1", 0, "s56:N0X2000Y2000I1000J1000"},
               {"F600", 0, "s5:10000 s6:4000 s7:12000 s8:12000"}});
     // A second job: indices start again, the arc mode and feed remain.
-    RunLines({{"X2 Y2 I2 J2", 0, "s56:N0X2000Y2000I2000J2000"}});
+    converter_.StartJob({});
+    RunLines({{"X4 Y4 I2 J2", 0, "s56:N0X4000Y4000I2000J2000"}});
     EXPECT_EQ(converter_.Param.Vmax(), 10000u);
 }
 
@@ -474,9 +435,10 @@ TEST_F(Converter, ConvertParsedTakesTheStopCodes)
 
 TEST_F(Converter, LargestLineIndexAndFields)
 {
-    ASSERT_EQ(converter_.ConvertLine("G91 G3 X-2147483.648 Y-2147483.648 I-2147483.648 J-2147483.648", 4294967295u),
+    // On its circle: from 0 the centre lies halfway along both axes.
+    ASSERT_EQ(converter_.ConvertLine("G91 G3 X-2147483.648 Y-2147483.648 I-1073741.824 J-1073741.824", 4294967295u),
               RESULT_SUCCESS);
-    EXPECT_EQ(Joined(4294967295u), "s57:N4294967295X-2147483648Y-2147483648I-2147483648J-2147483648");
+    EXPECT_EQ(Joined(4294967295u), "s57:N4294967295X-2147483648Y-2147483648I-1073741824J-1073741824");
 }
 
 TEST_F(Converter, ConversionsPassToTheParameters)

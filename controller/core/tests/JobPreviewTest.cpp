@@ -106,7 +106,7 @@ TEST_F(JobPreviewTest, AFaultyLineGivesRunsMessageAndNoPlan)
     const LineStore gcode = Listing({"G1 X1", "(fine)", "G2 X1 Y1 I1", "G1 X2"});
     const JobPreview preview = Preview(gcode);
     EXPECT_EQ(preview.Status, PreviewStatus::Failed);
-    EXPECT_EQ(preview.Translation.Result, ERR_MISSING_PARAM);
+    EXPECT_EQ(preview.Translation.Result, ERR_BAD_NUMBER);
     EXPECT_EQ(preview.Translation.LineIndex, 2u);
     EXPECT_EQ(preview.Path.Count(), 0u);
     EXPECT_EQ(preview.Facts.Seconds, 0);
@@ -115,7 +115,8 @@ TEST_F(JobPreviewTest, AFaultyLineGivesRunsMessageAndNoPlan)
     TGCodeConverter converter;
     converter.Line.DecimalSep = '.';
     EXPECT_EQ(preview.Error, TranslateErrorText(TranslateJob(converter, gcode, job)));
-    EXPECT_EQ(preview.Error, "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #3)");
+    EXPECT_EQ(preview.Error, "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #3): the arc's end lies 0.4142 mm off the circle "
+                             "of its start (radius 1.0000 at the start, 1.4142 at the end)");
 }
 
 // A whole circle of radius 5 mm (5000 steps): every point on it, and between

@@ -125,7 +125,7 @@ TEST_F(MachineSettingsTest, AppliesInLoadOrder)
     EXPECT_EQ(param.VminLL(), 1u);
 }
 
-TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
+TEST_F(MachineSettingsTest, SaveWritesTheKeysInOrderAndKeepsTheRest)
 {
     Write("; machine of the workshop\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[Settings]\n; tuned\nVmax=1\nExtra=keep\n");
     TGCodeParam param;
@@ -146,7 +146,8 @@ TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
     EXPECT_NE(text.find("UnitsPerStep=3,93700787401575E-5"), std::string::npos) << text;
     const char* keys[] = {"LengthUnit=1",  "UnitsPerStep=", "VelUnit=1", "VminPercentOfVmax=40",
                           "AccelDecelTime=500", "VmaxUL=90000", "VminUL=90000", "VmaxLL=1",
-                          "VminLL=1", "Vmax=6000", "Vmin=3000", "Accel=9000", "Decel=8000"};
+                          "VminLL=1", "Vmax=6000", "Vmin=3000", "Accel=9000", "Decel=8000",
+                          "RapidRate=0", "ArcTolerance=0,002"};
     const std::size_t section = text.find("[Settings]");
     std::size_t at = section;
     for (const char* key : keys) {
@@ -167,6 +168,38 @@ TEST_F(MachineSettingsTest, SaveWritesThirteenKeysInOrderAndKeepsTheRest)
     EXPECT_EQ(back.VelUnit, 1);
     EXPECT_EQ(back.Device.Vmax, 6000u);
     EXPECT_EQ(loaded.VmaxUL(), 90000u);
+}
+
+// The rapid rate in units/min of the settings' unit goes to the converter in
+// steps/s, so that a job's G20 or G21 leaves it alone; the arc tolerance
+// in millimetres. Values that make no sense fall back.
+TEST_F(MachineSettingsTest, RapidRateAndArcTolerance)
+{
+    const struct {
+        const char* keys;
+        std::uint32_t rapidVmax;
+        double toleranceMm;
+    } cases[] = {
+        {"", 0, 0.002},
+        {"RapidRate=3000\nArcTolerance=0.01\n", 50000, 0.01},
+        {"RapidRate=1500,5\nArcTolerance=0,005\n", 25008, 0.005},
+        {"RapidRate=-100\nArcTolerance=-1\n", 0, 0.002},
+        {"RapidRate=fast\nArcTolerance=0\n", 0, 0.002},
+        {"ArcTolerance=25\n", 0, 1.0},
+        {"LengthUnit=1\nUnitsPerStep=0.0001\nRapidRate=100\n", 16667, 0.002},
+    };
+    for (const auto& c : cases) {
+        const bool ownUnit = std::string(c.keys).starts_with("LengthUnit");
+        Write(std::string("[Settings]\n") + (ownUnit ? "" : "LengthUnit=0\nUnitsPerStep=0.001\n") + c.keys);
+        TGCodeParam param;
+        Load().ApplyTo(param);
+        EXPECT_EQ(param.RapidVmax(), c.rapidVmax) << c.keys;
+        EXPECT_DOUBLE_EQ(param.ArcToleranceMm(), c.toleranceMm) << c.keys;
+        // A unit switch in a job keeps the rapid rate's physical speed.
+        const std::uint32_t before = param.RapidVmax();
+        param.SetLengthUnit(param.LengthUnit() == 0);
+        EXPECT_EQ(param.RapidVmax(), before);
+    }
 }
 
 TEST_F(MachineSettingsTest, MillimetreRoundTrip)

@@ -30,7 +30,7 @@ protected:
 };
 
 // Everything a user may have in the file, CRLF ends with one LF line among
-// them, then a save of the thirteen keys.
+// them, then a save of the machine keys.
 TEST_F(SettingsFileTest, SaveChangesOnlyTheLinesOfTheKeysWritten)
 {
     scratch_.Write("vx7settings.ini",
@@ -90,6 +90,8 @@ TEST_F(SettingsFileTest, SaveChangesOnlyTheLinesOfTheKeysWritten)
                                 "Vmin=3000\r\n"
                                 "Accel=9000\r\n"
                                 "Decel=8000\r\n"
+                                "RapidRate=0\r\n"
+                                "ArcTolerance=0,002\r\n"
                                 "\r\n"
                                 "; about the tool\r\n"
                                 "[Tool]\r\n"

@@ -125,6 +125,8 @@ TEST_F(TranslateCommand, FaultInAKnownLineWritesNothingToStdout)
 struct ExampleCase {
     const char* GCode;
     const char* Output;
+    // The notes on standard error.
+    const char* Err = "";
 };
 
 class TranslateExamples : public TranslateCommand, public ::testing::WithParamInterface<ExampleCase> {};
@@ -136,7 +138,7 @@ TEST_P(TranslateExamples, ReproduceTheDocumentedLines)
     const Outcome outcome = Translate(GetParam().GCode);
     EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, GetParam().Output);
-    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(outcome.Err, GetParam().Err);
 }
 
 const ExampleCase Examples[] = {
@@ -147,8 +149,9 @@ const ExampleCase Examples[] = {
     {"G4 P0.5\r\nG4 P30\r\n", "0\ts40:500000\n1\ts40:20000000\n"},
     {"F600 G4 P1 G1 X1", "0\ts5:10000\n0\ts6:4000\n0\ts7:12000\n0\ts8:12000\n0\ts40:1000000\n0\ts51:N0X1000\n"},
     {"G1 G1 X1\rY2\r", "0\ts51:N0X1000\n1\ts51:N1Y2000\n"},
-    {"G18 G90 G91.1 G3 X1 Z2 I3 K4\n", "0\ts53:N0X1000Z2000I3000J4000\n"},
-    {"M3 S1000\nG1\nG54 X1\n", "2\ts51:N2X1000\n"},
+    {"G18 G90 G91.1 G3 X6 Z8 I3 K4\n", "0\ts53:N0X6000Z8000I3000J4000\n"},
+    {"M3 S1000\nG1\nG54 X1\n", "2\ts51:N2X1000\n",
+     "note: M3, M4, M5 and S are passed over: the spindle is not driven by this controller (first at line 1, 1 line)\n"},
     {"N100 G1 X1\n", "0\ts51:N0X1000\n"},
     {"G20\nG1 X1\nG20\nX2\n", "1\ts51:N1X25400\n3\ts51:N3X50800\n"},
     {"(only)\n\n; comments\n%\n", ""},
@@ -176,15 +179,18 @@ TEST_P(TranslateFaults, ReportTheFirstFaultyLine)
 const FaultCase Faults[] = {
     {"G4\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #1)\n"},
     {"G1 X1\nG0 G1 X1\n", "ERROR: ERR_MULTI_GCODE (0x20030007) (Line #2)\n"},
-    {"G17\nG2 X1 Y1 I1\n", "ERROR: ERR_MISSING_PARAM (0x20030008) (Line #2)\n"},
-    {"X1\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #1)\n"},
+    {"G17\nG2 X1 Y1 I1 J1\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #2): the arc's end lies 1.4142 mm off the "
+                             "circle of its start (radius 1.4142 at the start, 0.0000 at the end)\n"},
+    {"X1\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #1): axis words without a motion mode: give G0, G1, "
+             "G2, G3 or a drilling cycle first\n"},
     {"G4 P-2\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
     {"G1 X99999999999\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
     {"\n\nG1 X(open\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #3)\n"},
-    {"G1 Xnan\n", "ERROR: ERR_GCODE_NO_VALUE (0x20030005) (Line #1)\n"},
+    {"G1 Xnan\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #1): damaged block: 'XNAN' does not form G-code words\n"},
     // A machine-coordinate plunge is refused; the stop row before it is not
     // listed either.
-    {"G21 G90\nM6 T1\nG53 G0 Z-10\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #3)\n"},
+    {"G21 G90\nM6 T1\nG53 G0 Z-10\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #3): G53 with axis words is not "
+                                    "supported: it would move where the file does not ask\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, TranslateFaults, ::testing::ValuesIn(Faults));
 
@@ -279,7 +285,7 @@ TEST_F(TranslateCommand, HelpNamesTheSettingsUsed)
 {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.Exit, 0);
-    EXPECT_EQ(help.Out.rfind("usage: vx7cli translate [--settings FILE] [FILE|-]\n", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Out.rfind("usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [FILE|-]\n", 0), 0u) << help.Out;
     EXPECT_NE(help.Out.find("vx7settings.ini beside this program"), std::string::npos) << help.Out;
 }
 
@@ -318,6 +324,81 @@ TEST_F(TranslateCommand, BadUsageAndUnreadableFiles)
     const Outcome directory = Run({dir_});
     EXPECT_EQ(directory.Exit, 1);
     EXPECT_NE(directory.Err.find("ERROR: Cannot read"), std::string::npos) << directory.Err;
+}
+
+// --start: where the machine stands, in machine coordinates and the
+// settings' unit; it counts on an axis until the first absolute word there.
+TEST_F(TranslateCommand, StartPositionShapesTheLinesThatTakeIt)
+{
+    WriteSettings();
+    WriteFile(input_, "G21 G17 G90\nG1 X1\nG2 X3 I1\n");
+    const Outcome atZero = Run({"--settings", settings_, input_});
+    EXPECT_EQ(atZero.Exit, 0) << atZero.Err;
+    EXPECT_EQ(atZero.Out, "1\ts51:N1X1000\n2\ts52:N2X3000Y0I1000J0\n");
+    // Y is never given: the arc stays at the start's Y.
+    const Outcome moved = Run({"--settings", settings_, "--start", "2,-1.5,7", input_});
+    EXPECT_EQ(moved.Exit, 0) << moved.Err;
+    EXPECT_EQ(moved.Out, "1\ts51:N1X1000\n2\ts52:N2X3000Y-1500I1000J0\n");
+    // Without the move to X 1 the arc starts where the machine stands: from
+    // X 1 it is the same half circle, from 0 its end lies 1 mm off.
+    WriteFile(input_, "G21 G17 G90\nG2 X3 I1\n");
+    const Outcome fromOne = Run({"--settings", settings_, "--start", "1,0,0", input_});
+    EXPECT_EQ(fromOne.Exit, 0) << fromOne.Err;
+    EXPECT_EQ(fromOne.Out, "1\ts52:N1X3000Y0I1000J0\n");
+    const Outcome off = Run({"--settings", settings_, input_});
+    EXPECT_EQ(off.Exit, 1);
+    EXPECT_EQ(off.Out, "");
+    EXPECT_EQ(off.Err, "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #2): the arc's end lies 1.0000 mm off the circle of "
+                       "its start (radius 1.0000 at the start, 2.0000 at the end)\n");
+}
+
+TEST_F(TranslateCommand, StartInTheSettingsUnit)
+{
+    WriteFile(settings_, "[Settings]\nLengthUnit=1\nUnitsPerStep=0.0001\n");
+    WriteFile(input_, "G91 G1 X1\n");
+    const Outcome outcome = Run({"--settings", settings_, "--start", "1,2,3", input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "0\ts50:N0X10000\n");
+}
+
+TEST_F(TranslateCommand, BadStartIsUsageOrRefused)
+{
+    WriteSettings();
+    WriteFile(input_, "G1 X1\n");
+    for (const char* start : {"1,2", "1,2,3,4", "1;2;3", "a,b,c", "1,,3", "", "1,2,3e"}) {
+        const Outcome bad = Run({"--settings", settings_, "--start", start, input_});
+        EXPECT_EQ(bad.Exit, 2) << start;
+        EXPECT_NE(bad.Err.find("--start takes X,Y,Z"), std::string::npos) << bad.Err;
+    }
+    EXPECT_EQ(Run({"--settings", settings_, "--start"}).Exit, 2);
+    EXPECT_EQ(Run({"--settings", settings_, "--start", "0,0,0", "--start", "0,0,0", input_}).Exit, 2);
+    const Outcome far = Run({"--settings", settings_, "--start", "3000000,0,0", input_});
+    EXPECT_EQ(far.Exit, 1);
+    EXPECT_EQ(far.Err, "ERROR: --start lies outside the device's step range\n");
+    EXPECT_EQ(far.Out, "");
+}
+
+// What CAM programs write comes out as device lines, and what the job
+// passes over as notes on standard error, each kind once.
+TEST_F(TranslateCommand, CamJobWithNotes)
+{
+    WriteSettings();
+    WriteFile(input_, "%\nO1001 (part)\nG90 G94 G17 G21 G40 G49\nT1 M6\nS8000 M3\nM8\nG0 X0 Y0\nG43 H1 Z5\n"
+                      "G98 G81 X5 Y5 Z-1 R1\nX10\nG80\nG0 X12 Y0\nG3 Z4 I-2\nM5 M9\nM30\nG0 X0\n%\n");
+    const Outcome outcome = Run({"--settings", settings_, "--start", "0,0,20", input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_NE(outcome.Out.find("3\t(stop: M6 T1)\n"), std::string::npos) << outcome.Out;
+    EXPECT_NE(outcome.Out.find("8\ts51:N8X5000Y5000\n8\ts51:N8Z1000\n8\ts51:N8Z-1000\n8\ts51:N8Z5000\n"),
+              std::string::npos)
+        << outcome.Out;
+    EXPECT_EQ(outcome.Out.find("\t15"), std::string::npos) << "a line after M30 was sent";
+    EXPECT_EQ(outcome.Err,
+              "note: M3, M4, M5 and S are passed over: the spindle is not driven by this controller (first at line 5, 2 "
+              "lines)\n"
+              "note: M7, M8 and M9 are passed over: coolant is not driven by this controller (first at line 6, 2 lines)\n"
+              "note: G43 and H tool length offsets are not applied; axis words on those lines still move (first at line "
+              "8, 1 line)\n"
+              "note: lines after the program end (M2, M30) are skipped (first at line 16, 1 line)\n");
 }
 
 TEST_F(TranslateCommand, BinaryInputEndsWithAClearFault)
