@@ -4,12 +4,12 @@
 #include "CliArguments.h"
 #include "CliCommands.h"
 #include "DecimalText.h"
+#include "JobSettings.h"
 #include "NoteLines.h"
 #include "StartOption.h"
 
 #include "GCodeFileLoader.h"
 #include "JobPreview.h"
-#include "MachineSettingsFile.h"
 
 #include <clocale>
 #include <iostream>
@@ -21,7 +21,8 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* UsageLine = "usage: vx7cli estimate [--settings FILE] [--baud B] [--start X,Y,Z] FILE|-\n";
+constexpr const char* UsageLine =
+    "usage: vx7cli estimate [--settings FILE] [--baud B] [--start X,Y,Z] [--machine-zero-known] FILE|-\n";
 
 void PrintHelp()
 {
@@ -41,6 +42,8 @@ void PrintHelp()
                  "  --baud B          the serial line's baud rate (default 115200)\n"
                  "  --start X,Y,Z     where the machine stands when the job starts, in machine coordinates\n"
                  "                    and the settings' length unit (default 0,0,0)\n"
+                 "  --machine-zero-known  the device's counters are machine coordinates (the machine was\n"
+                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them\n"
                  "What the job passes over is printed on standard error as lines beginning \"note: \".\n"
                  "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
                  "with the window's defaults for a missing file or key.\n"
@@ -52,6 +55,7 @@ struct EstimateArgs {
     std::string Input;
     std::uint32_t Baud = 115200;
     std::array<double, 3> Start{};
+    bool MachineZeroKnown = false;
     bool Help = false;
 };
 
@@ -64,6 +68,8 @@ EstimateArgs ParseArgs(const std::vector<std::string>& args)
         const std::string& word = args[i];
         if (word == "--help") {
             parsed.Help = true;
+        } else if (word == "--machine-zero-known") {
+            parsed.MachineZeroKnown = true;
         } else if (word == "--start") {
             if (i + 1 == args.size() || haveStart)
                 throw UsageError("--start takes one X,Y,Z");
@@ -120,12 +126,9 @@ int Estimate(const EstimateArgs& args)
     // The user's locale, as in the window; the settings file's one float
     // reads under any.
     std::setlocale(LC_ALL, "");
-    MachineSettings settings;
-    std::string error;
-    if (!LoadCommandSettings(args.SettingsPath, settings, error)) {
-        std::cerr << error << '\n';
+    JobSettings settings;
+    if (!LoadJobSettings(args.SettingsPath, args.MachineZeroKnown, settings))
         return ExitFailed;
-    }
     PreviewInput input;
     settings.ApplyTo(input.Param);
     const std::optional<JobStartSteps> start = StartStepsOf(args.Start, input.Param);
@@ -134,11 +137,12 @@ int Estimate(const EstimateArgs& args)
         return ExitFailed;
     }
     input.StartSteps = *start;
-    input.Speeds = settings.Device;
+    input.Speeds = settings.Machine.Device;
     input.Baud = args.Baud;
     // Nothing is drawn: the facts need no points kept.
     input.MaxPoints = 0;
     LineStore gcode;
+    std::string error;
     const bool read = args.Input == "-" ? LoadGCodeFromDescriptor(STDIN_FILENO, "standard input", gcode, error)
                                         : LoadGCodeFile(args.Input, gcode, error);
     if (!read) {

@@ -9,7 +9,9 @@
 #include "DeviceStartUp.h"
 #include "EngineThread.h"
 #include "GCodeFileLoader.h"
-#include "MachineSettingsFile.h"
+#include "CoordinateChangeLog.h"
+#include "CoordinateSettings.h"
+#include "JobSettings.h"
 #include "NoteLines.h"
 #include "RunFromLine.h"
 #include "TerminalEngineHost.h"
@@ -39,7 +41,7 @@ enum ExitStatus {
 
 constexpr const char* UsageLine =
     "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops]\n"
-    "                  [--from-line N] FILE\n";
+    "                  [--from-line N] [--machine-zero-known] FILE\n";
 
 // Set by the signal handler, read by the main loop.
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -56,6 +58,7 @@ struct RunArgs {
     StopAnswer stops = StopAnswer::FromInput;
     // 1-based, as the error messages count.
     std::optional<std::uint32_t> fromLine;
+    bool machineZeroKnown = false;
 };
 
 std::uint32_t LineNumberArg(const std::string& text)
@@ -87,6 +90,8 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             parsed.fromLine = LineNumberArg(args[++i]);
         } else if (word == "--skip-stops") {
             parsed.stops = StopAnswer::Skip;
+        } else if (word == "--machine-zero-known") {
+            parsed.machineZeroKnown = true;
         } else if (takesValue || word == "--help") {
             connection.push_back(word);
             if (takesValue && i + 1 < args.size())
@@ -125,15 +130,19 @@ void PrintHelp()
                  "                    Relative moves before the line count from where the machine stands\n"
                  "                    when the run starts. The approach is printed before it goes out;\n"
                  "                    a line after the job's last motion is refused and nothing is sent.\n"
+                 "  --machine-zero-known  the device's counters are machine coordinates (the machine was\n"
+                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them\n"
                  "The job starts where the device stands: one whose lines depend on that (an arc or a\n"
                  "drilling cycle before the first absolute word on its axes) is translated again from the\n"
                  "device's position before anything of it is sent. What the job passes over (spindle,\n"
                  "coolant, ...) is printed on standard error as lines beginning \"note: \".\n"
+                 "Work offsets come from the settings file (section Fixtures). What the job's G10, G5x,\n"
+                 "G28.1 and G30.1 change is saved there once the device has run past their lines.\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
                  "The last line printed says why the job ended.\n"
-                 "Exit status: 0 the device finished the last line, 1 translation or connection failed\n"
-                 "or the start line was refused, 2 bad usage, 3 the device raised its error bit, 4 a line\n"
+                 "Exit status: 0 the device finished the last line, 1 translation or connection failed,\n"
+                 "the start line was refused or the job's work offsets could not be saved, 2 bad usage, 3 the device raised its error bit, 4 a line\n"
                  "or status read was lost, 5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
 }
 
@@ -142,11 +151,12 @@ using StepPosition = std::array<std::int32_t, 3>;
 struct PreparedJob {
     LineStore GCode;
     JobListing Listing;
-    MachineSettings Settings;
+    JobSettings Settings;
     // Where the translation started, and what it said.
     StepPosition Start{};
     TranslateOutcome Outcome;
     std::vector<std::string> Notes;
+    std::vector<CoordinateChange> Changes;
     // The converter's after the whole job: G20/G21 change them.
     double UnitsPerStep = 1.0;
     bool Inch = false;
@@ -160,6 +170,7 @@ void Translate(PreparedJob& job, const StepPosition& start)
     job.Start = start;
     job.Outcome = TranslateJob(converter, job.GCode, job.Listing, start);
     job.Notes = converter.Report().Texts();
+    job.Changes = converter.CoordinateChanges();
     job.UnitsPerStep = converter.Param.UnitsPerStep();
     job.Inch = converter.Param.LengthUnit() != 0;
 }
@@ -168,11 +179,9 @@ void Translate(PreparedJob& job, const StepPosition& start)
 // it cannot be had wherever the machine stands.
 bool PrepareJob(const RunArgs& args, PreparedJob& job)
 {
-    std::string error;
-    if (!LoadCommandSettings(args.settingsPath, job.Settings, error)) {
-        std::cerr << error << '\n';
+    if (!LoadJobSettings(args.settingsPath, args.machineZeroKnown, job.Settings))
         return false;
-    }
+    std::string error;
     if (!LoadGCodeFile(args.file, job.GCode, error)) {
         std::cerr << "ERROR: " << error << '\n';
         return false;
@@ -285,6 +294,9 @@ void SetInterruptSignals(bool blocked)
 struct StreamResult {
     JobEnd End = JobEnd::LineLost;
     std::string Text;
+    // The G-code line the device last reported, and the last one sent.
+    std::int64_t Reported = -1;
+    std::int64_t LastSent = -1;
 };
 
 // Ctrl-C reaches the main thread only: the engine thread starts with the
@@ -309,7 +321,8 @@ StreamResult StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar
     // stood still at that moment may hold queued lines that would run on.
     if (host.SoftStopStillNeeded(engine))
         SoftStop(port);
-    const StreamResult result{host.Outcome(engine), host.EndText(engine)};
+    const StreamResult result{host.Outcome(engine), host.EndText(engine), host.LastActs().CurrentLine,
+                              static_cast<std::int64_t>(engine.LastBufferedLine)};
     // Lines after the last move (M2, comments) are never reported; the
     // finished job shows them done.
     if (result.End == JobEnd::Done)
@@ -345,6 +358,27 @@ int Report(JobEnd end, const TerminalEngineHost& host, const ProgressBar& progre
     return ExitLineLost;
 }
 
+// What the job changed of the coordinate systems up to where the device
+// got, into the settings file; false (message printed) when it could not
+// be written.
+bool SaveJobCoordinates(const PreparedJob& job, const StreamResult& result)
+{
+    CoordinateChangeLog log;
+    log.Start(job.Changes);
+    CoordinateSystems systems = job.Settings.Machine.Coordinates;
+    const KeptCoordinates kept = result.End == JobEnd::Done ? log.ApplyAll(systems)
+                                                            : log.ApplyRunPast(result.Reported, result.LastSent, systems);
+    if (!kept.Any())
+        return true;
+    std::string error;
+    if (!SaveCoordinates(job.Settings.Path, systems, kept, error)) {
+        std::cerr << "ERROR: the job's work offsets were not saved: " << error << '\n';
+        return false;
+    }
+    std::cout << "Work offsets saved to " << job.Settings.Path << '\n';
+    return true;
+}
+
 int Run(const RunArgs& args)
 {
     // The user's locale, as in the window; the settings file's one float
@@ -369,7 +403,7 @@ int Run(const RunArgs& args)
         return ExitDone;
     }
     TPortHandle port = INVALID_PORT_HANDLE;
-    if (!OpenDevice(args, job.Settings.Device, port) || !TranslateFromDevice(port, job)) {
+    if (!OpenDevice(args, job.Settings.Machine.Device, port) || !TranslateFromDevice(port, job)) {
         CloseComPort(port);
         return ExitFailed;
     }
@@ -388,7 +422,10 @@ int Run(const RunArgs& args)
                             resumed ? resumed->FirstLine : 0);
     const StreamResult result = StreamJob(port, gcodeLines, progress, host);
     CloseComPort(port);
-    const int status = Report(result.End, host, progress);
+    const bool saved = SaveJobCoordinates(job, result);
+    int status = Report(result.End, host, progress);
+    if (!saved && status == ExitDone)
+        status = ExitFailed;
     // Last, after any error line: why the job ended.
     std::cerr.flush();
     std::cout << result.Text << std::endl;

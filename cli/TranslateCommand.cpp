@@ -3,11 +3,11 @@
 // unless the whole job translates.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "JobSettings.h"
 #include "NoteLines.h"
 #include "StartOption.h"
 
 #include "GCodeFileLoader.h"
-#include "MachineSettingsFile.h"
 #include "TranslateJob.h"
 
 #include <cerrno>
@@ -126,7 +126,8 @@ private:
     std::size_t tagLength_ = 0;
 };
 
-constexpr const char* UsageLine = "usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [FILE|-]\n";
+constexpr const char* UsageLine =
+    "usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [--machine-zero-known] [FILE|-]\n";
 
 void PrintHelp()
 {
@@ -138,8 +139,11 @@ void PrintHelp()
                  "  --start X,Y,Z     where the machine stands when the job starts, in machine coordinates\n"
                  "                    and the settings' length unit (default 0,0,0); it counts on an axis\n"
                  "                    until the job's first absolute word there\n"
+                 "  --machine-zero-known  the device's counters are machine coordinates (the machine was\n"
+                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them\n"
                  "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
-                 "with the window's defaults for a missing file or key.\n"
+                 "with the window's defaults for a missing file or key. The work offsets are the file's\n"
+                 "(section Fixtures); a job's G10, G92 or G28.1 changes nothing there.\n"
                  "What the job passes over (spindle, coolant, tool lengths, lines after M2/M30, ...) is\n"
                  "printed on standard error as lines beginning \"note: \", each kind once.\n"
                  "Exit status: 0 translated, 1 a file could not be read or a line did not translate, 2 bad usage.\n";
@@ -149,6 +153,7 @@ struct TranslateArgs {
     std::string SettingsPath;
     std::string Input = "-";
     std::array<double, 3> Start{};
+    bool MachineZeroKnown = false;
     bool Help = false;
 };
 
@@ -161,6 +166,8 @@ TranslateArgs ParseArgs(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help") {
             parsed.Help = true;
+        } else if (args[i] == "--machine-zero-known") {
+            parsed.MachineZeroKnown = true;
         } else if (args[i] == "--settings") {
             if (i + 1 == args.size() || !parsed.SettingsPath.empty())
                 throw UsageError("--settings needs one file");
@@ -180,19 +187,6 @@ TranslateArgs ParseArgs(const std::vector<std::string>& args)
         }
     }
     return parsed;
-}
-
-// The window's settings, or those of the file the user named.
-bool LoadSettings(const std::string& path, TGCodeParam& param)
-{
-    MachineSettings settings;
-    std::string error;
-    if (!LoadCommandSettings(path, settings, error)) {
-        std::cerr << error << '\n';
-        return false;
-    }
-    settings.ApplyTo(param);
-    return true;
 }
 
 // Lines are translated as they are read; only the output is held back.
@@ -228,8 +222,10 @@ int Translate(const TranslateArgs& parsed)
     // reads under any.
     std::setlocale(LC_ALL, "");
     TGCodeConverter converter;
-    if (!LoadSettings(parsed.SettingsPath, converter.Param))
+    JobSettings settings;
+    if (!LoadJobSettings(parsed.SettingsPath, parsed.MachineZeroKnown, settings))
         return ExitFailed;
+    settings.ApplyTo(converter.Param);
     const std::optional<JobStartSteps> start = StartStepsOf(parsed.Start, converter.Param);
     if (!start) {
         std::cerr << "ERROR: --start lies outside the device's step range\n";

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <limits>
@@ -224,6 +225,9 @@ bool Tfmmain::StartEngine()
         SetStatusText(QStringLiteral("Initialzing VX7 failed!"));
         return false;
     }
+    // Whatever the counters held, a new connection may be to a machine
+    // that was moved or switched off meanwhile.
+    Converter->Param.ReferenceKnown = {};
     Engine = std::make_unique<TEngineThread>(*bridge_, PortHandle);
     Engine->StopRequest = false;
     Engine->RunMode = 0;
@@ -321,7 +325,7 @@ void Tfmmain::UpdateControls(bool running)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
-             btn_submit1, cb_unit, lb_homing})
+             btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture})
         control->setEnabled(!running);
 }
 

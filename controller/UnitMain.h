@@ -2,6 +2,7 @@
 // the live status display, the jog pad and the settings tab.
 #pragma once
 
+#include "CoordinateChangeLog.h"
 #include "DeviceStatus.h"
 #include "RunRequestGuard.h"
 #include "TranslateJob.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QTableWidget;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
@@ -124,6 +127,15 @@ public:
     void HomeX1Click(int tag);
     void InstallStepKeyFilter();
 
+    // ---- work offsets: the active one, the table of all nine, the G92
+    // shift; every change by the user is saved at once ----
+    void cb_fixtureChange(int index);
+    // An edited cell of tb_fixtures: a number in the length unit.
+    void tb_fixturesEdited(int row, int column);
+    void btn_clearfixtureClick();
+    // The combo box, the table and the shift as the parameters hold them.
+    void ShowCoordinates();
+
     // ---- settings tab ----
     void LoadSettings();
     bool SaveSettings();
@@ -175,6 +187,11 @@ public:
     QLabel* lb_cav = nullptr;
     QLabel* lb_homing = nullptr;
     QMenu* MenuHoming = nullptr;
+    QComboBox* cb_fixture = nullptr;
+    // The G92 shift beside the coordinates, shown while it is not 0.
+    QLabel* lb_g92 = nullptr;
+    QTableWidget* tb_fixtures = nullptr;
+    QPushButton* btn_clearfixture = nullptr;
 
     QToolButton* btn_xplus = nullptr;
     QToolButton* btn_xminus = nullptr;
@@ -227,6 +244,7 @@ private:
     QWidget* BuildNotice();
     QWidget* BuildStatusRow();
     QWidget* BuildSettingsTab();
+    QWidget* BuildOffsetsTab();
     void BuildStatusBar();
     void ConnectHandlers();
     void LoadPortTable();
@@ -247,6 +265,9 @@ private:
     // ---- the loaded job's preview ----
     void StartPreview();
     void DropPreview();
+    // The loaded job previewed afresh after a change of where it goes (an
+    // offset, a home), while no job runs.
+    void PreviewAgain();
     void ShowPreview(std::shared_ptr<const JobPreview> preview);
     void FeedPlan();
     void ShowTimeLeft(std::int32_t line);
@@ -258,6 +279,14 @@ private:
     void SubmitMotion(TGCodeParam& p);
     void ShowMotion(double rapidRate, double arcTolerance);
     void ClearListings();
+    // The running job's coordinate changes that the device has run past
+    // reach the parameters; their kept parts are saved after the display.
+    void CarryOverJobCoordinates(const KeptCoordinates& kept);
+    void CarryOverAtJobEnd(const JobEndReason& reason, std::uint32_t lastSent);
+    // The parts written into the settings file at once; false after the
+    // message.
+    bool SaveCoordinateParts(const KeptCoordinates& parts);
+    void ReportSettingsProblems(const std::vector<std::string>& problems);
     // TranslateJob from a start position without its test for an empty
     // result; false after RUN's message for a faulty line.
     bool TranslateIntoListing(const JobStartSteps& start);
@@ -317,6 +346,11 @@ private:
         bool Dependent = false;
     };
     std::optional<TranslatedStart> translatedFrom_;
+    // The coordinate changes of the job last translated for a run.
+    CoordinateChangeLog coordinateLog_;
+    // Parts changed by a running job and not yet saved.
+    KeptCoordinates unsavedCoordinates_;
+    bool coordinateSavePosted_ = false;
     // Progress and time as the panels 1 to 4 show them; 5 is the time left.
     std::array<QLabel*, 6> statusPanels_{};
     JobPreviewer* previewer_ = nullptr;

@@ -72,6 +72,9 @@ TranslateOutcome Tfmmain::TranslateFrom(const JobStartSteps& start)
     if (outcome.Result == RESULT_SUCCESS)
         vx7Model_->Replace([this](JobListing& lines) { std::swap(lines, *JobLines); });
     JobLines->Clear();
+    // Carried over as the device runs past their lines.
+    coordinateLog_.Start(outcome.Result == RESULT_SUCCESS ? Converter->CoordinateChanges()
+                                                          : std::vector<CoordinateChange>{});
     translatedFrom_ = TranslatedStart{start, outcome.Result == RESULT_SUCCESS && outcome.StartDependent};
     return outcome;
 }

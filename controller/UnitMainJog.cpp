@@ -161,8 +161,22 @@ void Tfmmain::HomeX1Click(int tag)
             result = SetActualPosition(PortHandle, MachineHomeFields(kHomeAxes[tag]));
             // The step counts a run began at mean another spot now.
             jobOrigin_.reset();
-        } else if (tag >= kHomeItems && tag < 2 * kHomeItems)
+            if (result == RESULT_SUCCESS) {
+                for (const char axis : kHomeAxes[tag])
+                    Converter->Param.ReferenceKnown[static_cast<std::size_t>(axis - 'X')] = true;
+                // The device counts from 0 there now; the next display says
+                // so too, the preview below needs it at once.
+                for (const char axis : kHomeAxes[tag])
+                    (axis == 'X' ? stored_.Acts.PosX : axis == 'Y' ? stored_.Acts.PosY : stored_.Acts.PosZ) = 0;
+            }
+        } else if (tag >= kHomeItems && tag < 2 * kHomeItems) {
             SetFixtureHome(Converter->Param, kHomeAxes[tag - kHomeItems], position);
+            KeptCoordinates active;
+            active.Fixtures = static_cast<std::uint16_t>(1u << Converter->Param.Coordinates.Active);
+            SaveCoordinateParts(active);
+            ShowCoordinates();
+        }
         SetStatusText(WithResult("Set Home:..", result));
+        PreviewAgain();
     });
 }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,6 +86,7 @@ void Tfmmain::BuildWindow()
     PageControl1 = Named(new QTabWidget, "PageControl1");
     PageControl1->addTab(BuildCncTab(), QStringLiteral("CNC"));
     PageControl1->addTab(BuildSettingsTab(), QStringLiteral("Settings"));
+    PageControl1->addTab(BuildOffsetsTab(), QStringLiteral("Offsets"));
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
     BuildStatusBar();
@@ -215,6 +218,31 @@ QWidget* Tfmmain::BuildListingArea()
     return area;
 }
 
+QWidget* Tfmmain::BuildOffsetsTab()
+{
+    auto* tab = Named(new QWidget, "OffsetsTab");
+    auto* layout = new QVBoxLayout(tab);
+    tb_fixtures = Named(new QTableWidget(static_cast<int>(CoordinateSystems::FixtureCount), 3), "tb_fixtures");
+    tb_fixtures->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+    QStringList names;
+    for (std::size_t n = 0; n < CoordinateSystems::FixtureCount; ++n)
+        names << QString::fromLatin1(FixtureName(n).data(), static_cast<qsizetype>(FixtureName(n).size()));
+    tb_fixtures->setVerticalHeaderLabels(names);
+    tb_fixtures->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tb_fixtures->setSelectionMode(QAbstractItemView::SingleSelection);
+    tb_fixtures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(tb_fixtures, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        GuardConversion([this, row, column] { tb_fixturesEdited(row, column); });
+    });
+    layout->addWidget(new QLabel(QStringLiteral("Work offsets: machine coordinates of each fixture's zero, in the "
+                                                "length unit. An empty row was never set.")));
+    layout->addWidget(tb_fixtures, 1);
+    btn_clearfixture = Named(new QPushButton(QStringLiteral("Clear")), "btn_clearfixture");
+    connect(btn_clearfixture, &QPushButton::clicked, this, [this] { btn_clearfixtureClick(); });
+    layout->addWidget(btn_clearfixture, 0, Qt::AlignLeft);
+    return tab;
+}
+
 void Tfmmain::BuildGCodeMenu()
 {
     lb_gcode->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -238,7 +266,14 @@ QWidget* Tfmmain::BuildPositionArea()
     auto* box = Named(new QGroupBox, "PositionArea");
     auto* grid = new QGridLayout(box);
     grid->addWidget(BoldLabel(QStringLiteral("Machine"), "lb_machine"), 0, 1, Qt::AlignHCenter);
-    grid->addWidget(BoldLabel(QStringLiteral("Fixture"), "lb_fixture"), 0, 2, Qt::AlignHCenter);
+    auto* fixtureHeading = new QHBoxLayout;
+    fixtureHeading->addWidget(BoldLabel(QStringLiteral("Fixture"), "lb_fixture"));
+    cb_fixture = Named(new QComboBox, "cb_fixture");
+    for (std::size_t n = 0; n < CoordinateSystems::FixtureCount; ++n)
+        cb_fixture->addItem(QString::fromLatin1(FixtureName(n).data(), static_cast<qsizetype>(FixtureName(n).size())));
+    connect(cb_fixture, &QComboBox::currentIndexChanged, this, [this](int index) { cb_fixtureChange(index); });
+    fixtureHeading->addWidget(cb_fixture);
+    grid->addLayout(fixtureHeading, 0, 2, Qt::AlignHCenter);
     const QString position = QStringLiteral("0000,0000");
     lb_cax = ValueLabel(position, "lb_cax");
     lb_cay = ValueLabel(position, "lb_cay");
@@ -281,6 +316,10 @@ QWidget* Tfmmain::BuildPositionArea()
     }
     connect(lb_homing, &QLabel::customContextMenuRequested, this,
             [this](const QPoint& at) { MenuHoming->popup(lb_homing->mapToGlobal(at)); });
+    lb_g92 = Named(new QLabel, "lb_g92");
+    lb_g92->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lb_g92->hide();
+    grid->addWidget(lb_g92, row++, 1, 1, 3);
     grid->addWidget(lb_homing, row, 1, 1, 3);
     grid->setColumnStretch(4, 1);
     return box;

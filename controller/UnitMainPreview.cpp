@@ -78,6 +78,14 @@ void Tfmmain::StartPreview()
     previewer_->Start(*gcodeLines_, input);
 }
 
+void Tfmmain::PreviewAgain()
+{
+    if (GCodeLineCount() == 0 || publishedMode_ != 0)
+        return;
+    DropPreview();
+    StartPreview();
+}
+
 // Before the G-code lines change: the preview of the old ones goes.
 void Tfmmain::DropPreview()
 {

@@ -141,6 +141,8 @@ void Tfmmain::Submit()
     DeviceDecel = p.Decel();
     SubmitMotion(p);
     SaveSettings();
+    // The offsets stay where they are; their numbers follow the unit.
+    ShowCoordinates();
 }
 
 // A negative rapid rate counts as 0 (rapid moves at the feed); a tolerance
@@ -265,6 +267,8 @@ void Tfmmain::LoadSettings()
 
     cb_vunit->setCurrentIndex(settings.VelUnit & 0xFF);
     GuardConversion([this] { ConvertVelocityUnit(); });
+    ShowCoordinates();
+    ReportSettingsProblems(settings.CoordinateProblems);
 }
 
 bool Tfmmain::SaveSettings()

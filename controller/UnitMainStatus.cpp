@@ -40,6 +40,14 @@ void Tfmmain::ShowStatus(TEngineThread& engine)
         stored_.LastBufferedLine = engine.LastBufferedLine;
         stored_.GCodeLineCount = engine.GCodeLineCount;
         stored_.ElapsedMs = TickCount() - engine.StartTick;
+        if (coordinateLog_.Pending()) {
+            CoordinateSystems& systems = Converter->Param.Coordinates;
+            const CoordinateSystems before = systems;
+            const KeptCoordinates kept =
+                coordinateLog_.ApplyRunPast(engine.Acts.CurrentLine, engine.LastBufferedLine, systems);
+            if (systems != before)
+                CarryOverJobCoordinates(kept);
+        }
     }
     engine.RunMode = RunRequest;
     runRequestGuard_.Taken();
@@ -76,9 +84,12 @@ void Tfmmain::ShowSnapshot(const DeviceActs& acts)
     SetValueText(*lb_cax, FormatFixed(x, 4));
     SetValueText(*lb_cay, FormatFixed(y, 4));
     SetValueText(*lb_caz, FormatFixed(z, 4));
-    SetValueText(*lb_fax, FormatFixed(x - param.FixtureX(), 4));
-    SetValueText(*lb_fay, FormatFixed(y - param.FixtureY(), 4));
-    SetValueText(*lb_faz, FormatFixed(z - param.FixtureZ(), 4));
+    // Work coordinates: machine minus the active offset and the G92 shift.
+    const CoordinateSystems& c = param.Coordinates;
+    const double unitsPerStep = param.UnitsPerStep();
+    SetValueText(*lb_fax, FormatFixed(static_cast<double>(acts.PosX - c.Offset(0)) * unitsPerStep, 4));
+    SetValueText(*lb_fay, FormatFixed(static_cast<double>(acts.PosY - c.Offset(1)) * unitsPerStep, 4));
+    SetValueText(*lb_faz, FormatFixed(static_cast<double>(acts.PosZ - c.Offset(2)) * unitsPerStep, 4));
     SetValueText(*lb_cav, FormatFixed(param.VelStepsToUnits(acts.Velocity), 2));
     SetValueText(*lb_cnum, QString::number(static_cast<std::uint32_t>(acts.CurrentLine)));
     for (int bit = 0; bit < 8; ++bit) {
@@ -157,8 +168,10 @@ void Tfmmain::UpdateRunControls(TEngineThread& engine)
     RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);
     if (engine.RunMode == 2 && engine.HeldAtStop)
         SetStatusText(QString::fromLocal8Bit(JobStopText(*engine.HeldAtStop).c_str()));
-    if (engine.RunMode == 0 && engine.LastJobEnd)
+    if (engine.RunMode == 0 && engine.LastJobEnd) {
+        CarryOverAtJobEnd(*engine.LastJobEnd, engine.LastBufferedLine);
         ReportJobEnd(*engine.LastJobEnd);
+    }
     if (engine.RunMode == 0)
         ShowTimeLeft(-1);
 }

@@ -161,8 +161,9 @@ struct JobTrace {
 };
 
 // The machine as a fresh window has it (settings defaults, with a rapid
-// rate so that rapid and feed moves switch speeds), or the converter's bare
-// defaults.
+// rate so that rapid and feed moves switch speeds, G55 set, stored G28 and
+// G30 positions and a machine reference, so that G53 and G28 move), or the
+// converter's bare defaults without a reference.
 void Prepare(TGCodeConverter& converter, char decimalSep, bool settingsDefaults)
 {
     converter.Line.DecimalSep = decimalSep;
@@ -170,7 +171,11 @@ void Prepare(TGCodeConverter& converter, char decimalSep, bool settingsDefaults)
         MachineSettings defaults;
         defaults.UnitsPerStep = 0.001;
         defaults.RapidRate = 40;
+        defaults.Coordinates.Fixture[1] = {1234, -567, 89};
+        defaults.Coordinates.FixtureSet = 0b11;
+        defaults.Coordinates.Stored = {AxisSteps{100, 200, 300}, AxisSteps{-5000, 0, 7}};
         defaults.ApplyTo(converter.Param);
+        converter.Param.ReferenceKnown = {true, true, true};
     }
 }
 

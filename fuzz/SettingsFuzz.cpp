@@ -2,6 +2,7 @@
 // read and applied, the Ports section fills the port table; then the file
 // is saved and loaded again, and what it holds must not have changed. The
 // settings written back with either separator must read back.
+#include "CoordinateSettings.h"
 #include "DecimalText.h"
 #include "MachineSettings.h"
 #include "MachineSettingsFile.h"
@@ -97,6 +98,21 @@ void UseSettings(const SettingsFile& file, MemoryFile& copy)
         if (!SameSettings(settings, reread, sep))
             Fail("settings read back differ");
     }
+    // The coordinate systems, written whole, read back the same and damaged
+    // nothing.
+    SettingsFile written(copy.Path());
+    copy.Replace({});
+    written.Load();
+    if (!WriteCoordinates(written, settings.Coordinates, KeptCoordinates{0x1FF, true, 3}))
+        Fail("coordinates not written");
+    copy.Replace(written.Text());
+    SettingsFile again(copy.Path());
+    again.Load();
+    CoordinateSystems reread;
+    std::vector<std::string> problems;
+    ReadCoordinates(again, reread, problems);
+    if (!problems.empty() || !(reread == settings.Coordinates))
+        Fail("coordinates read back differ");
 }
 
 } // namespace

@@ -94,10 +94,14 @@ ResultCode TGCodeConverter::AppendArc(std::uint32_t lineIndex)
         for (const int axis : {a, b}) {
             const char letter = CentreLetters[axis];
             usedLetters_ |= 1u << (letter - 'A');
-            std::int32_t field = centreAbsolute ? FixtureSteps(axis) : 0;
-            double exact = field;
-            if (Param.Given(letter) && !AxisField(letter, centreAbsolute ? axis : -1, field, exact))
-                return ERR_BAD_NUMBER;
+            std::int64_t field = centreAbsolute ? OffsetSteps(axis) : 0;
+            double exact = static_cast<double>(field);
+            if (Param.Given(letter)) {
+                std::int32_t given = 0;
+                if (!AxisField(letter, centreAbsolute ? axis : -1, given, exact))
+                    return ERR_BAD_NUMBER;
+                field = given;
+            }
             centre.Steps[axis] = centreAbsolute ? field : start.Steps[axis] + field;
             centre.Exact[axis] = centreAbsolute ? exact : start.Exact[axis] + exact;
         }

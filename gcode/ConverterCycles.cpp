@@ -102,8 +102,8 @@ ResultCode TGCodeConverter::AppendCycle(std::uint32_t lineIndex)
     cycle.Code = code;
     cycle.ReturnToInitial = Param.RetractMode == CodeNumber::G98;
     cycle.InitialZ = cycle_.InitialZ;
-    cycle.RZ = absolute ? cycle_.R + FixtureSteps(2) : cycle_.InitialZ + cycle_.R;
-    cycle.BottomZ = absolute ? cycle_.Z + FixtureSteps(2) : cycle.RZ + cycle_.Z;
+    cycle.RZ = absolute ? cycle_.R + OffsetSteps(2) : cycle_.InitialZ + cycle_.R;
+    cycle.BottomZ = absolute ? cycle_.Z + OffsetSteps(2) : cycle.RZ + cycle_.Z;
     cycle.Up = Param.UnitsPerStep() < 0 ? -1 : 1;
     cycle.Peck = cycle_.Q;
     const double mmPerStep = MmPerStep();

@@ -61,7 +61,7 @@ void TGCodeConverter::SwitchSpeed(DeviceSpeed speed, std::uint32_t lineIndex)
     speed_ = speed;
 }
 
-ResultCode TGCodeConverter::AppendLinearMove(std::uint32_t lineIndex)
+ResultCode TGCodeConverter::AppendLinearMove(DeviceSpeed speed, std::uint32_t lineIndex)
 {
     const bool absolute = Param.DistanceMode == CodeNumber::G90;
     StepTriple steps{};
@@ -76,7 +76,7 @@ ResultCode TGCodeConverter::AppendLinearMove(std::uint32_t lineIndex)
         steps[axis] = field;
         axes = static_cast<std::uint8_t>(axes | (1u << axis));
     }
-    UseSpeed(Param.MotionMode == CodeNumber::G0 ? DeviceSpeed::Rapid : DeviceSpeed::Feed, lineIndex);
+    UseSpeed(speed, lineIndex);
     AppendMoveLine(absolute ? CommandWord::MoveAbsolute : CommandWord::MoveRelative, steps, axes, lineIndex);
     for (int axis = 0; axis < 3; ++axis) {
         if ((axes & (1u << axis)) == 0)

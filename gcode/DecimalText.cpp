@@ -105,6 +105,17 @@ char LocaleDecimalSep()
     return (point != nullptr && *point != '\0') ? *point : '.';
 }
 
+std::optional<std::int32_t> TextToInt32(std::string_view text)
+{
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 bool TextToFloat(std::string_view text, char decimalSep, double& value)
 {
     if (ReadShortDecimal(text, decimalSep, value))

@@ -2,6 +2,8 @@
 // separator, independent of the C library's locale state.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,8 @@ char LocaleDecimalSep();
 // least one mantissa digit; no blanks, hex, "inf" or "nan". A value too
 // large for a double fails; one too small reads as 0.
 bool TextToFloat(std::string_view text, char decimalSep, double& value);
+// The whole text a signed 32-bit decimal integer, "+" allowed; no blanks.
+std::optional<std::int32_t> TextToInt32(std::string_view text);
 
 // Shortest general form with up to 15 significant digits; very small or
 // large magnitudes take an exponent such as "1E-5".

@@ -115,7 +115,13 @@ void TGCodeParam::SetLengthUnit(bool inch)
 
 void TGCodeParam::SetFixtureIndex(std::uint8_t index)
 {
-    fixtureIndex_ = std::min<std::uint8_t>(index, 9);
+    Coordinates.Active = std::min<std::uint8_t>(index, CoordinateSystems::FixtureCount - 1);
+}
+
+void TGCodeParam::SetFixtureAxis(std::size_t axis, std::int32_t steps)
+{
+    Coordinates.Fixture[Coordinates.Active][axis] = steps;
+    Coordinates.FixtureSet = static_cast<std::uint16_t>(Coordinates.FixtureSet | 1u << Coordinates.Active);
 }
 
 void TGCodeParam::SetVmax(std::uint32_t v)

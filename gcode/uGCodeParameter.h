@@ -1,8 +1,9 @@
 // Machine parameters and modal state of the translation: length unit and
-// step length, last word values, modal G codes, fixture origins and the
+// step length, last word values, modal G codes, coordinate systems and the
 // device's velocity profile with its limits and derivation rules.
 #pragma once
 
+#include "CoordinateSystems.h"
 #include "Rounding.h"
 #include "udef.h"
 
@@ -84,18 +85,25 @@ public:
     void SetArcToleranceMm(double mm) { arcToleranceMm_ = mm; }
     static constexpr double DefaultArcToleranceMm = 0.002;
 
-    // Fixture origins in machine coordinates, current length unit.
-    std::uint8_t FixtureIndex() const { return fixtureIndex_; }
+    // Work offsets, the G92 shift and the G28/G30 positions, all in steps,
+    // so that a change of length unit leaves them where they are.
+    CoordinateSystems Coordinates;
+    // Per axis: the device's counters are machine coordinates (the machine
+    // was homed, or its home set). Unknown at every new connection.
+    std::array<bool, 3> ReferenceKnown{};
+
+    // The active fixture (0 is G54, 8 is G59.3) and its origin.
+    std::uint8_t FixtureIndex() const { return Coordinates.Active; }
     void SetFixtureIndex(std::uint8_t index);
-    double FixtureX() const { return fixtureOrigin_[fixtureIndex_][0]; }
-    double FixtureY() const { return fixtureOrigin_[fixtureIndex_][1]; }
-    double FixtureZ() const { return fixtureOrigin_[fixtureIndex_][2]; }
-    std::int32_t FixtureXSteps() const { return UnitsToSteps(FixtureX()); }
-    std::int32_t FixtureYSteps() const { return UnitsToSteps(FixtureY()); }
-    std::int32_t FixtureZSteps() const { return UnitsToSteps(FixtureZ()); }
-    void SetFixtureXSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][0] = StepsToUnits(n); }
-    void SetFixtureYSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][1] = StepsToUnits(n); }
-    void SetFixtureZSteps(std::int32_t n) { fixtureOrigin_[fixtureIndex_][2] = StepsToUnits(n); }
+    double FixtureX() const { return StepsToUnits(FixtureXSteps()); }
+    double FixtureY() const { return StepsToUnits(FixtureYSteps()); }
+    double FixtureZ() const { return StepsToUnits(FixtureZSteps()); }
+    std::int32_t FixtureXSteps() const { return Coordinates.Fixture[Coordinates.Active][0]; }
+    std::int32_t FixtureYSteps() const { return Coordinates.Fixture[Coordinates.Active][1]; }
+    std::int32_t FixtureZSteps() const { return Coordinates.Fixture[Coordinates.Active][2]; }
+    void SetFixtureXSteps(std::int32_t n) { SetFixtureAxis(0, n); }
+    void SetFixtureYSteps(std::int32_t n) { SetFixtureAxis(1, n); }
+    void SetFixtureZSteps(std::int32_t n) { SetFixtureAxis(2, n); }
 
     // Velocity profile in steps/s and steps/s²; every write keeps the
     // whole profile consistent.
@@ -153,6 +161,7 @@ private:
             table[static_cast<std::size_t>(ParamLetterOrder[i] - 'A')] = static_cast<std::int8_t>(i);
         return table;
     }();
+    void SetFixtureAxis(std::size_t axis, std::int32_t steps);
     static std::size_t SlotOf(char letter)
     {
         return static_cast<std::size_t>(SlotTable[static_cast<std::size_t>(letter - 'A')]);
@@ -161,8 +170,6 @@ private:
     double unitsPerStep_ = 1.0;
     std::uint8_t lengthUnit_ = 0;
     std::array<WordSlot, ParamLetterCount> words_{};
-    std::uint8_t fixtureIndex_ = 0;
-    std::array<std::array<double, 3>, 10> fixtureOrigin_{};
     std::uint32_t vmax_ = 0;
     std::uint32_t vmin_ = 0;
     std::uint32_t accel_ = 0;

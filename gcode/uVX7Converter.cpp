@@ -25,6 +25,7 @@ enum GroupBit : std::uint8_t {
     ArcCenterModeBit = 16,
     MotionBit = 32,
     RetractModeBit = 64,
+    WorkOffsetBit = 128,
 };
 // The largest member of any group (G99); a larger one fails to compile.
 constexpr std::int32_t HighestGroupCode = CodeNumber::G99;
@@ -42,6 +43,7 @@ constexpr CodeTable Groups[] = {
     {CodeGroup::ArcCenterMode, ArcCenterModeBit},
     {CodeGroup::Motion, MotionBit},
     {CodeGroup::RetractMode, RetractModeBit},
+    {CodeGroup::WorkOffset, WorkOffsetBit},
 };
 
 // Per code number: the bit of its group, and its position in that group
@@ -83,24 +85,22 @@ std::uint8_t GroupsOf(const TCodeList& codes)
 // like the groups. A code without a group or a role gives a note, or none.
 enum RoleBit : std::uint8_t {
     AxisWordsNotAMoveBit = 1,
-    HomingPointBit = 2,
+    CoordinateBit = 2,
     CutterCompensationBit = 4,
     RefusedBit = 8,
     ToolLengthBit = 16,
     PathControlBit = 32,
-    WorkOffsetBit = 64,
     SilentBit = 128,
 };
 constexpr std::int32_t HighestRoleCode = 999;
 
 constexpr CodeTable Roles[] = {
     {CodeRole::AxisWordsNotAMove, AxisWordsNotAMoveBit},
-    {CodeRole::HomingPoint, HomingPointBit},
+    {CodeRole::Coordinate, CoordinateBit},
     {CodeRole::CutterCompensation, CutterCompensationBit},
     {CodeRole::Refused, RefusedBit},
     {CodeNote::ToolLength, ToolLengthBit},
     {CodeNote::PathControl, PathControlBit},
-    {CodeNote::WorkOffset, WorkOffsetBit},
     {CodeNote::Silent, SilentBit},
 };
 
@@ -204,6 +204,8 @@ void TGCodeConverter::StartJob(const std::array<std::int32_t, 3>& startSteps)
     programEnded_ = false;
     speed_ = DeviceSpeed::Unknown;
     cycle_ = CycleWords{};
+    jobCoordinates_.reset();
+    coordinateChanges_.clear();
     report_.Clear();
 }
 
@@ -326,9 +328,10 @@ ResultCode TGCodeConverter::RefuseUnsupported(const TGCodeLine& line, std::uint8
     if ((roles & RefusedBit) != 0) {
         const std::string code = FirstWithRole(line.GCodes, RefusedBit);
         const bool feedMode = code == "G93" || code == "G95";
-        return Refuse(ERR_GCODE_NOT_SUPPORTED,
-                      code + (feedMode ? ": only feeds in units per minute (G94) are supported; F would be misread"
-                                       : ": this cycle needs a spindle the controller cannot synchronise or orient"));
+        const char* why = feedMode ? ": only feeds in units per minute (G94) are supported; F would be misread"
+                          : code == "G54.1" ? ": extended work offsets are not supported; use G54 to G59.3"
+                                            : ": this cycle needs a spindle the controller cannot synchronise or orient";
+        return Refuse(ERR_GCODE_NOT_SUPPORTED, code + why);
     }
     if (line.MCodes.Count() > 0 && TGCodeLine::FindCode(line.MCodes, CodeNumber::M98) >= 0)
         return Refuse(ERR_GCODE_NOT_SUPPORTED, "M98: this controller does not run the macro language (parameters, "
@@ -423,16 +426,23 @@ ResultCode TGCodeConverter::TakeModalGroups(TGCodeLine& line, std::uint8_t prese
 
 ResultCode TGCodeConverter::AppendMotion(std::uint8_t roles, std::uint32_t lineIndex)
 {
-    // A homing line moves nothing; nor does a line of the other point codes,
-    // which gets here only without axis words.
-    if ((roles & (HomingPointBit | AxisWordsNotAMoveBit)) != 0) {
+    const std::int32_t mode = Param.MotionMode;
+    const bool axisWords = AnyGiven(Param, AxisLetters);
+    // G53 moves in machine coordinates, G28 and G30 home; the axis words of
+    // the other coordinate codes, and of the point codes (which get here
+    // only without them), name no move of the motion mode.
+    const std::int32_t code = lineCoordinates_.Code;
+    if (code == CodeNumber::G53 && axisWords)
+        return AppendMachineMove(lineIndex);
+    if (code == CodeNumber::G28 || code == CodeNumber::G30)
+        return AppendHoming(lineIndex);
+    if (code >= 0 || (roles & AxisWordsNotAMoveBit) != 0) {
         usedLetters_ |= LetterBits(AxisLetters);
         return RESULT_SUCCESS;
     }
-    const std::int32_t mode = Param.MotionMode;
-    const bool axisWords = AnyGiven(Param, AxisLetters);
     if (mode == CodeNumber::G0 || mode == CodeNumber::G1)
-        return axisWords ? AppendLinearMove(lineIndex) : RESULT_SUCCESS;
+        return axisWords ? AppendLinearMove(mode == CodeNumber::G0 ? DeviceSpeed::Rapid : DeviceSpeed::Feed, lineIndex)
+                         : RESULT_SUCCESS;
     if (mode == CodeNumber::G2 || mode == CodeNumber::G3) {
         const PlaneAxes axes = PlaneAxesOf(Param.Plane);
         const char centreFirst = "IJK"[axes.First], centreSecond = "IJK"[axes.Second];
@@ -468,14 +478,10 @@ void TGCodeConverter::NoteLine(const TGCodeLine& line, bool toolChange)
     for (std::size_t i = 0; i < line.GCodes.Count(); ++i) {
         const std::int32_t code = line.GCodes[i].Number;
         const std::uint8_t role = RoleOf(code);
-        if ((role & HomingPointBit) != 0)
-            notes_.Add(NoteKind::HomingPoint);
-        else if ((role & ToolLengthBit) != 0)
+        if ((role & ToolLengthBit) != 0)
             notes_.Add(NoteKind::ToolLength);
         else if ((role & PathControlBit) != 0)
             notes_.Add(NoteKind::PathControl);
-        else if ((role & WorkOffsetBit) != 0)
-            notes_.Add(NoteKind::WorkOffset);
         else if (role == 0 && !IsGroupMember(code))
             unknown('G', line.GCodes[i]);
     }
@@ -508,6 +514,7 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
     notes_.Clear();
     usedLetters_ = 0;
     givenLetters_ = 0;
+    lineCoordinates_ = LineCoordinates{};
     if (programEnded_)
         return RESULT_SUCCESS;
     if (line == nullptr)
@@ -528,6 +535,10 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
     // the modes as they were.
     if ((result = RefuseUnsupported(*line, roles)) != RESULT_SUCCESS)
         return result;
+    const bool coordinateCode = (roles & CoordinateBit) != 0, workOffset = (present & WorkOffsetBit) != 0;
+    if ((coordinateCode || workOffset) &&
+        (result = CheckCoordinateCodes(*line, coordinateCode, workOffset)) != RESULT_SUCCESS)
+        return result;
     bool toolChange = false, plannedStop = false, programEnd = false;
     if (line->MCodes.Count() > 0) {
         toolChange = TakeCode(line->MCodes, StopMCodes::ToolChange.Code);
@@ -544,6 +555,12 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
     if ((present & DwellBit) && (result = AppendDwell(*line, lineIndex)) != RESULT_SUCCESS)
         return result;
     if ((result = TakeModalGroups(*line, present)) != RESULT_SUCCESS)
+        return result;
+    // As on a machine controller: the work offset is chosen before offsets
+    // are set, and both before the motion.
+    if (workOffset)
+        SelectFixture(*line, lineIndex);
+    if (coordinateCode && (result = ApplyCoordinateCode(lineIndex)) != RESULT_SUCCESS)
         return result;
     if ((result = AppendMotion(roles, lineIndex)) != RESULT_SUCCESS)
         return result;

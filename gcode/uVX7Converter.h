@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ArcGeometry.h"
+#include "CoordinateSystems.h"
 #include "StepTriple.h"
 #include "TOutputLines.h"
 #include "TranslationNotes.h"
@@ -15,9 +16,11 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DrillCycle;
 
@@ -39,8 +42,19 @@ public:
 
     // A job begins with the machine at startSteps (X, Y, Z): the position on
     // an axis until the job's first absolute word on it. Forgets the last
-    // job's position, program end, drilling cycle and notes; Param stays.
+    // job's position, program end, drilling cycle, notes and coordinate
+    // changes; Param stays.
     void StartJob(const std::array<std::int32_t, 3>& startSteps);
+    // The coordinate systems the job's lines see: Param's, as the job's own
+    // lines (G10, G92, G5x, G28.1) have changed them. Param's own stay as
+    // they were: the changes reach them only once the device has run past
+    // their lines, which only whoever runs the job knows.
+    const CoordinateSystems& Coordinates() const
+    {
+        return jobCoordinates_ ? *jobCoordinates_ : Param.Coordinates;
+    }
+    // The job's changes so far, in line order, each tagged with its line.
+    const std::vector<CoordinateChange>& CoordinateChanges() const { return coordinateChanges_; }
     // Where the lines converted so far leave the tool, in steps.
     const StepTriple& Position() const { return steps_; }
     // Some device line or refusal so far came out of the start position:
@@ -107,29 +121,27 @@ private:
 
     // ConverterMoves.cpp: positions, speeds and straight moves. The small
     // ones are here, as every move takes them.
-    // The word in steps, plus the fixture origin's steps when asked (the two
+    // The word in steps, plus the work offset's steps when asked (the two
     // rounded separately); exact is the same unrounded. False when the sum
     // does not fit the device's 32-bit numbers.
-    bool AxisField(char letter, int fixtureAxis, std::int32_t& steps, double& exact) const
+    bool AxisField(char letter, int offsetAxis, std::int32_t& steps, double& exact) const
     {
         std::int32_t word = 0;
         if (!Param.TryUnitsToSteps(Param.Word(letter), word, exact))
             return false;
         std::int64_t sum = word;
-        if (fixtureAxis >= 0) {
-            const std::int32_t fixture = FixtureSteps(fixtureAxis);
-            sum += fixture;
-            exact += fixture;
+        if (offsetAxis >= 0) {
+            const std::int64_t offset = OffsetSteps(offsetAxis);
+            sum += offset;
+            exact += static_cast<double>(offset);
         }
         if (sum < INT32_MIN || sum > INT32_MAX)
             return false;
         steps = static_cast<std::int32_t>(sum);
         return true;
     }
-    std::int32_t FixtureSteps(int axis) const
-    {
-        return axis == 0 ? Param.FixtureXSteps() : axis == 1 ? Param.FixtureYSteps() : Param.FixtureZSteps();
-    }
+    // Machine minus work coordinate: the active fixture and the G92 shift.
+    std::int64_t OffsetSteps(int axis) const { return Coordinates().Offset(axis); }
     void UsePosition(int axis);
     void SetPosition(int axis, std::int64_t steps, double exact, bool known)
     {
@@ -149,7 +161,7 @@ private:
             SwitchSpeed(speed, lineIndex);
     }
     void SwitchSpeed(DeviceSpeed speed, std::uint32_t lineIndex);
-    ResultCode AppendLinearMove(std::uint32_t lineIndex);
+    ResultCode AppendLinearMove(DeviceSpeed speed, std::uint32_t lineIndex);
     ResultCode AppendAbsoluteMove(const StepTriple& target, std::uint8_t axes, std::uint32_t lineIndex);
     ResultCode AppendRelativeMove(const StepTriple& by, std::uint32_t lineIndex);
     void AppendMoveLine(std::string_view word, const StepTriple& values, std::uint8_t axes, std::uint32_t lineIndex);
@@ -160,6 +172,34 @@ private:
     ResultCode AppendDeviceArc(const Point& from, const Point& end, const Point& centre, bool fullCircle,
                                bool centreIncremental, std::uint32_t lineIndex);
     ResultCode AppendHelix(const Point& from, const Point& end, const Point& centre, std::uint32_t lineIndex);
+
+    // ConverterCoordinates.cpp: work offsets, G10, the G92 family, G53 and
+    // G28/G30 with their stored positions. Checked before anything of the
+    // line takes effect, carried out in the line's order.
+    struct LineCoordinates {
+        // The fixture a G54..G59.3 on the line selects, or -1.
+        int Fixture = -1;
+        // The coordinate code on the line, or -1.
+        std::int32_t Code = -1;
+        // G10: the fixture it sets and whether it is the L20 form.
+        int Target = -1;
+        bool RelativeToPosition = false;
+    };
+    ResultCode CheckCoordinateCodes(const TGCodeLine& line, bool coordinateCode, bool workOffset);
+    ResultCode CheckOffsetSetting();
+    ResultCode CheckReference(const char* code, std::uint8_t axes);
+    // Bit per axis whose word the line gave.
+    std::uint8_t GivenAxes() const;
+    void SelectFixture(TGCodeLine& line, std::uint32_t lineIndex);
+    ResultCode ApplyCoordinateCode(std::uint32_t lineIndex);
+    ResultCode SetOffsetFromWords(std::uint32_t lineIndex);
+    ResultCode SetShiftFromWords(std::uint32_t lineIndex);
+    template <class Value>
+    ResultCode ChangeFromWords(CoordinateChange& change, const char* what, std::uint32_t lineIndex, Value&& value);
+    ResultCode StorePosition(int which, std::uint32_t lineIndex);
+    ResultCode AppendMachineMove(std::uint32_t lineIndex);
+    ResultCode AppendHoming(std::uint32_t lineIndex);
+    void ChangeCoordinates(CoordinateChange change, std::uint32_t lineIndex);
 
     // ConverterCycles.cpp: the drilling cycles.
     ResultCode AppendCycle(std::uint32_t lineIndex);
@@ -174,6 +214,9 @@ private:
     bool programEnded_ = false;
     DeviceSpeed speed_ = DeviceSpeed::Unknown;
     CycleWords cycle_;
+    std::optional<CoordinateSystems> jobCoordinates_;
+    std::vector<CoordinateChange> coordinateChanges_;
+    LineCoordinates lineCoordinates_;
     // Per line: letters the conversion used, its notes and refusal.
     std::uint32_t usedLetters_ = 0;
     std::uint32_t givenLetters_ = 0;

@@ -38,6 +38,8 @@ inline constexpr std::int32_t G43 = 430;
 inline constexpr std::int32_t G43_1 = 431;
 inline constexpr std::int32_t G52 = 520;
 inline constexpr std::int32_t G53 = 530;
+inline constexpr std::int32_t G54 = 540;
+inline constexpr std::int32_t G54_1 = 541;
 inline constexpr std::int32_t G73 = 730;
 inline constexpr std::int32_t G80 = 800;
 inline constexpr std::int32_t G81 = 810;
@@ -82,6 +84,8 @@ inline constexpr std::array<std::int32_t, 18> Motion = {
 // Where a drilling cycle leaves the tool between holes: the initial level
 // or the R level.
 inline constexpr std::array<std::int32_t, 2> RetractMode = {CodeNumber::G98, CodeNumber::G99};
+// The work offset in force, G54 to G59.3 (fixtures 0 to 8).
+inline constexpr std::array<std::int32_t, 9> WorkOffset = {540, 550, 560, 570, 580, 590, 591, 592, 593};
 } // namespace CodeGroup
 
 // The drilling cycles expanded into device moves; the other cycles of the
@@ -101,25 +105,29 @@ inline constexpr bool IsExpanded(std::int32_t code)
 // G codes that change what the other words of their line mean.
 namespace CodeRole {
 // Their X, Y and Z name an offset, a probe target or a point to store, never
-// a plain move: such a line with an axis word is refused, as moving there
-// would go where the file never asked. G38.0..G38.9 are the probes.
-inline constexpr std::array<std::int32_t, 20> AxisWordsNotAMove = {
-    CodeNumber::G10,   CodeNumber::G28_1, CodeNumber::G30_1, CodeNumber::G43_1, CodeNumber::G52,
-    CodeNumber::G53,   CodeNumber::G92,   CodeNumber::G92_1, CodeNumber::G92_2, CodeNumber::G92_3,
+// a plain move, and the controller has no use for them: such a line with an
+// axis word is refused, as moving there would go where the file never
+// asked. G38.0..G38.9 are the probes.
+inline constexpr std::array<std::int32_t, 17> AxisWordsNotAMove = {
+    CodeNumber::G28_1, CodeNumber::G30_1, CodeNumber::G43_1, CodeNumber::G52,
+    CodeNumber::G92_1, CodeNumber::G92_2, CodeNumber::G92_3,
     380, 381, 382, 383, 384, 385, 386, 387, 388, 389};
-// Homing through an intermediate point that the axis words name; the
-// controller makes no such move, so the line moves nothing, while its
-// modal words and F still count.
-inline constexpr std::array<std::int32_t, 2> HomingPoint = {CodeNumber::G28, CodeNumber::G30};
+// The coordinate codes: they set offsets or stored positions, or move in
+// machine coordinates or home; one of them to a line.
+inline constexpr std::array<std::int32_t, 10> Coordinate = {
+    CodeNumber::G10, CodeNumber::G28, CodeNumber::G28_1, CodeNumber::G30, CodeNumber::G30_1,
+    CodeNumber::G53, CodeNumber::G92, CodeNumber::G92_1, CodeNumber::G92_2, CodeNumber::G92_3};
 // Cutter compensation: the device cannot offset a contour by the tool
 // radius, and every contour cut without it would be off by that radius.
 inline constexpr std::array<std::int32_t, 4> CutterCompensation = {CodeNumber::G41, CodeNumber::G41_1,
                                                                   CodeNumber::G42, CodeNumber::G42_1};
 // Refused wherever they stand, even alone: under inverse-time and
-// per-revolution feeds F would be misread as units/min, and these cycles
-// need a spindle synchronised or oriented, which the controller cannot do.
-inline constexpr std::array<std::int32_t, 8> Refused = {CodeNumber::G93, CodeNumber::G95, 740, 760,
-                                                       840, 860, 870, 880};
+// per-revolution feeds F would be misread as units/min, these cycles need a
+// spindle synchronised or oriented, which the controller cannot do, and the
+// extended work offsets of G54.1 would cut in an offset the controller does
+// not have.
+inline constexpr std::array<std::int32_t, 9> Refused = {CodeNumber::G93, CodeNumber::G95, 740, 760,
+                                                       840, 860, 870, 880, CodeNumber::G54_1};
 } // namespace CodeRole
 
 // Codes passed over with a note: each names the note it gives. Every code
@@ -128,10 +136,9 @@ inline constexpr std::array<std::int32_t, 8> Refused = {CodeNumber::G93, CodeNum
 namespace CodeNote {
 inline constexpr std::array<std::int32_t, 3> ToolLength = {CodeNumber::G43, 432, 433};
 inline constexpr std::array<std::int32_t, 4> PathControl = {610, 611, 640, 641};
-inline constexpr std::array<std::int32_t, 9> WorkOffset = {541, 550, 560, 570, 580, 590, 591, 592, 593};
 // Known G codes that change nothing the controller does: cancels of what
-// it never does, its own feed mode, and the default work offset.
-inline constexpr std::array<std::int32_t, 7> Silent = {CodeNumber::G40, 490, 540, CodeNumber::G94, 150, 500, 690};
+// it never does and its own feed mode.
+inline constexpr std::array<std::int32_t, 6> Silent = {CodeNumber::G40, 490, CodeNumber::G94, 150, 500, 690};
 inline constexpr std::array<std::int32_t, 3> SpindleM = {30, 40, 50};
 inline constexpr std::array<std::int32_t, 3> CoolantM = {70, 80, 90};
 inline constexpr std::int32_t OptionalStopM = 10;

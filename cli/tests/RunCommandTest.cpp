@@ -383,3 +383,52 @@ TEST_F(VxRunTest, BadInvocationsAndUnreadableFiles)
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* MillimetreSettings = "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n";
+
+// What a job changes of the work offsets and stored positions reaches the
+// settings file once the device has run past it, and only then.
+TEST_F(VxRunTest, JobCoordinatesAreSavedOnceRunPast)
+{
+    RestartDevice(1000);
+    const std::string settings = WriteFile("machine.ini", MillimetreSettings);
+    const std::string job = WriteFile("offsets.ngc", "G21 G90\nG10 L2 P2 X5\nG55 G0 X1\nG28.1\nG53 G0 X0\nM2\n");
+
+    // Without a reference G28.1 and G53 are refused before anything is sent.
+    ProgramRun run = RunProgram(VX7CLI_PATH, Args({"--settings", settings, job}));
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("(Line #4): G28.1 on X, Y, Z: the machine has no reference: home it first"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(settings), MillimetreSettings);
+
+    run = RunProgram(VX7CLI_PATH, Args({"--settings", settings, "--machine-zero-known", job}));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("Work offsets saved to " + settings), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(settings), std::string(MillimetreSettings) +
+                                      "[Fixtures]\nG55=5000;0;0\nActive=1\n[Machine]\nG28Position=6000;0;0\n");
+    const std::vector<std::string> lines = AcceptedLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"s51:N2X6000", "s51:N4X0"}));
+}
+
+TEST_F(VxRunTest, JobStoppedBeforeItsOffsetLineSavesNothing)
+{
+    RestartDevice(1);
+    const std::string settings = WriteFile("machine.ini", MillimetreSettings);
+    const std::string job = WriteFile("dwell.ngc", "G0 X1\nG4 P3\nG10 L2 P1 X5\nG0 X2\nM2\n");
+    RunningProgram program(VX7CLI_PATH, Args({"--settings", settings, job}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (AcceptedLines().size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(AcceptedLines().size(), 3u) << "the job did not start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(program.Pid(), SIGINT);
+    const ProgramRun run = program.Wait();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    EXPECT_EQ(ReadBytes(settings), MillimetreSettings);
+}
+
+} // namespace

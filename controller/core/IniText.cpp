@@ -173,6 +173,18 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
     return true;
 }
 
+void IniText::Remove(std::string_view section, std::string_view key)
+{
+    std::vector<std::size_t> doomed;
+    ForEachEntry(section, [&](std::size_t i) {
+        if (IniNamesMatch(lines_[i].Name(), key))
+            doomed.push_back(i);
+        return true;
+    });
+    for (auto i = doomed.rbegin(); i != doomed.rend(); ++i)
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
+}
+
 std::vector<std::pair<std::string_view, std::string_view>> IniText::Entries(std::string_view section) const
 {
     std::vector<std::pair<std::string_view, std::string_view>> entries;

@@ -32,6 +32,9 @@ public:
     // line and read back the same (line breaks, blanks at either end, "="
     // or a leading comment or section mark in a key, "]" in a section).
     bool Set(std::string_view section, std::string_view key, std::string_view value);
+    // Deletes every entry of the key in the section, so that none reads
+    // back; the other lines stay.
+    void Remove(std::string_view section, std::string_view key);
     // Every entry of the section in file order, later equal keys included.
     std::vector<std::pair<std::string_view, std::string_view>> Entries(std::string_view section) const;
     std::string Text() const;

@@ -1,11 +1,12 @@
 // Keys, defaults and order of the machine settings.
 #include "MachineSettings.h"
 
+#include "CoordinateSettings.h"
+
 #include "DecimalText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -42,18 +43,6 @@ auto Keys(Settings& s)
     }};
 }
 
-// A signed 32-bit decimal integer, the whole text.
-std::optional<std::int32_t> ParseInteger(std::string_view text)
-{
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // The file holds no thousands separators, so "." and "," can only be the
 // decimal one; a text with both is no number.
 bool ParseFloatKey(std::string_view text, double& value)
@@ -73,10 +62,11 @@ void MachineSettings::Read(const SettingsFile& file)
             double value = 0;
             if (ParseFloatKey(*text, value))
                 *key.FloatField = value;
-        } else if (const auto value = ParseInteger(*text)) {
+        } else if (const auto value = TextToInt32(*text)) {
             *key.IntegerField = static_cast<std::uint32_t>(*value);
         }
     }
+    ReadCoordinates(file, Coordinates, CoordinateProblems);
 }
 
 bool MachineSettings::Write(SettingsFile& file, char decimalSep) const
@@ -108,6 +98,7 @@ void MachineSettings::ApplyTo(TGCodeParam& param) const
     param.SetVmaxLL(VmaxLL);
     param.SetVminLL(VminLL);
     ApplyMotionTo(param);
+    param.Coordinates = Coordinates;
 }
 
 void MachineSettings::ApplyMotionTo(TGCodeParam& param) const

@@ -1,12 +1,16 @@
 // The machine keys of the Settings section of vx7settings.ini: read with
 // their defaults, applied to the machine parameters, captured and written
-// back.
+// back; and the coordinate systems the file keeps, read and applied with
+// them (their own parts are written by SaveCoordinates, never by Write).
 #pragma once
 
+#include "CoordinateSystems.h"
 #include "SettingsFile.h"
 #include "uGCodeParameter.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The default speeds sent to the device at connection.
 struct DeviceSpeeds {
@@ -36,6 +40,10 @@ struct MachineSettings {
     // MaxArcTolerance, and a value that is not above 0 takes the default.
     double ArcTolerance = TGCodeParam::DefaultArcToleranceMm;
     static constexpr double MaxArcTolerance = 1.0;
+    // The work offsets, the active one and the G28/G30 positions, and the
+    // damaged entries among them.
+    CoordinateSystems Coordinates;
+    std::vector<std::string> CoordinateProblems;
 
     // A missing key or one that does not convert keeps its default. The
     // floats ("UnitsPerStep", "RapidRate", "ArcTolerance") read with "." or
@@ -47,8 +55,8 @@ struct MachineSettings {
     bool Write(SettingsFile& file, char decimalSep) const;
     // Length unit, units per step, the four speeds, then percentage, ramp
     // time and limits, each through its write rule, then the rapid rate and
-    // the arc tolerance. The window's converter and vx7cli's are set up by
-    // this alone, so they cannot differ.
+    // the arc tolerance, and the coordinate systems. The window's converter
+    // and vx7cli's are set up by this alone, so they cannot differ.
     void ApplyTo(TGCodeParam& param) const;
     // The rapid rate and the arc tolerance alone, in the parameters' unit.
     void ApplyMotionTo(TGCodeParam& param) const;

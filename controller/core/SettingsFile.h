@@ -29,6 +29,7 @@ public:
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
     // False for a name or value that cannot stand on one line (see IniText).
     bool Set(const std::string& section, const std::string& key, const std::string& value);
+    void Remove(const std::string& section, const std::string& key) { text_.Remove(section, key); }
     // What Save would write.
     std::string Text() const { return text_.Text(); }
 

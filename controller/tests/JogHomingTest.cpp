@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -313,6 +314,17 @@ TEST_F(JogHomingTest, EachHomingItemReadsThePositionThenActs)
         EXPECT_DOUBLE_EQ(p.FixtureX(), c.x);
         EXPECT_DOUBLE_EQ(p.FixtureY(), c.y);
         EXPECT_DOUBLE_EQ(p.FixtureZ(), c.z);
+        // A fixture home is saved at once; a machine home gives its axes
+        // their reference.
+        const bool fixture = std::string(c.submenu) == "Fixture";
+        const auto steps = [](double mm) { return std::to_string(std::lround(mm * 1000)); };
+        EXPECT_EQ(ReadSettings().find("G58=" + steps(c.x) + ";" + steps(c.y) + ";" + steps(c.z)) != std::string::npos,
+                  fixture)
+            << ReadSettings();
+        const std::string item = c.item;
+        EXPECT_EQ(p.ReferenceKnown, (std::array<bool, 3>{!fixture && item.find('X') != std::string::npos,
+                                                         !fixture && item.find('Y') != std::string::npos,
+                                                         !fixture && item.find('Z') != std::string::npos}));
         // Only the active fixture takes the origin.
         p.SetFixtureIndex(0);
         EXPECT_EQ(p.FixtureX(), 0.0);

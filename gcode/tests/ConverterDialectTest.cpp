@@ -387,7 +387,7 @@ TEST_F(Dialect, NotesOfTheLinesPassedOver)
     const char* const lines[] = {"G21 G90 G17 G40 G49 G80 G94 G54", "M3 S12000", "T2", "G43 H2 G0 Z5", "G64 P0.01",
                                  "M8",
                                  "G1 X1 P3 D4",
-                                 "G55",
+                                 "G28",
                                  "G28 G91 Z0",
                                  "G90 M1",
                                  "G5.3 M100",
@@ -398,7 +398,8 @@ TEST_F(Dialect, NotesOfTheLinesPassedOver)
     const TranslationReport& report = converter_.Report();
     const std::pair<NoteKind, std::size_t> expected[] = {
         {NoteKind::Spindle, 2},      {NoteKind::Coolant, 2},  {NoteKind::ToolWord, 1},    {NoteKind::ToolLength, 1},
-        {NoteKind::PathControl, 1},  {NoteKind::WorkOffset, 1}, {NoteKind::HomingPoint, 1}, {NoteKind::OptionalStop, 1},
+        {NoteKind::PathControl, 1},  {NoteKind::HomingPoint, 1}, {NoteKind::HomingWithoutReference, 1},
+        {NoteKind::OptionalStop, 1},
         {NoteKind::UnusedWord, 1},   {NoteKind::UnknownCode, 1}, {NoteKind::AfterProgramEnd, 0},
     };
     for (const auto& [kind, count] : expected)

@@ -86,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Mends, ConverterScenarios, ::testing::ValuesIn(Mends),
 
 // Lines that must never turn into motion the file did not ask for.
 const Scenario Refusals[] = {
+    // G53 without a machine reference; G92 and G10 L20 set an offset and
+    // move nothing.
     {"PointCodesInRealFiles",
      {{"G53 G0 Z-10", ERR_GCODE_NOT_SUPPORTED, ""},
-      {"G92 X0 Y0", ERR_GCODE_NOT_SUPPORTED, ""},
-      {"G10 L20 P1 X0", ERR_GCODE_NOT_SUPPORTED, ""},
+      {"G92 X0 Y0", 0, ""},
+      {"G10 L20 P1 X0", 0, ""},
       {"G38.2 Z-10 F50", ERR_GCODE_NOT_SUPPORTED, ""},
       {"M0 G52 X5", ERR_GCODE_NOT_SUPPORTED, ""}}},
     // G38.2 alone is still a motion mode, under which a move is refused.
@@ -163,10 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Stops, ConverterScenarios, ::testing::ValuesIn(Stops),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Codes whose axis words name an offset, a probe target or a point to
-// store, under each motion mode set on an earlier line.
-const char* const PointCodes[] = {"G10 L20 P1", "G52", "G53", "G92", "G92.1", "G92.2", "G92.3",
-                                  "G43.1", "G28.1", "G30.1", "G38", "G38.1", "G38.2", "G38.3",
-                                  "G38.4", "G38.5", "G38.6", "G38.7", "G38.8", "G38.9"};
+// store that the controller has no use for, under each motion mode set on
+// an earlier line; and G53 without a machine reference.
+const char* const PointCodes[] = {"G10 L1 P1", "G52", "G53", "G92.1", "G92.2", "G92.3", "G43.1",
+                                  "G38", "G38.1", "G38.2", "G38.3", "G38.4", "G38.5", "G38.6",
+                                  "G38.7", "G38.8", "G38.9"};
 
 struct MotionSetting {
     // nullptr: no motion code yet.
@@ -300,14 +303,13 @@ TEST_F(Converter, FixtureOffsetOnlyInAbsoluteMode)
     RunLines({{"G90 X1", 0, "s51:N0X1000"}});
 }
 
+// The origin is whole steps; the word alone is rounded: 0.5 + 1 gives 1,
+// not the 2 of rounding 1.5, and 1.5 + 1 gives 3, not the 2 of 2.5.
 TEST_F(Converter, FixtureOriginAndWordRoundSeparately)
 {
-    converter_.Param.SetUnitsPerStep(1);
-    converter_.Param.SetFixtureXSteps(0);
-    converter_.Param.SetUnitsPerStep(2);
-    converter_.Param.SetFixtureXSteps(1); // 2 units: 1 step
-    converter_.Param.SetUnitsPerStep(4);  // origin 2 units = 0.5 step -> 0
-    RunLines({{"G90 G1 X2", 0, "s51:N0X0"}, {"X6", 0, "s51:N1X2"}});
+    converter_.Param.SetUnitsPerStep(4);
+    converter_.Param.SetFixtureXSteps(1);
+    RunLines({{"G90 G1 X2", 0, "s51:N0X1"}, {"X6", 0, "s51:N1X3"}});
 }
 
 TEST_F(Converter, FixtureSumBeyond32BitsIsRefused)

@@ -217,20 +217,26 @@ TEST(Parameter, LengthUnitConvertsTheStepOnce)
     EXPECT_EQ(p.Vmax(), 1000u);
 }
 
-TEST(Parameter, FixtureOriginsAreStoredInUnits)
+// Kept in steps: a change of length unit leaves the origin where it is on
+// the machine (1 mm stays 1000 steps, and reads as its inches).
+TEST(Parameter, FixtureOriginsAreStoredInSteps)
 {
     TGCodeParam p;
     p.SetUnitsPerStep(0.001);
     p.SetFixtureXSteps(1000);
     EXPECT_DOUBLE_EQ(p.FixtureX(), 1.0);
     EXPECT_EQ(p.FixtureXSteps(), 1000);
+    EXPECT_TRUE(p.Coordinates.IsSet(0));
     p.SetLengthUnit(true);
-    EXPECT_EQ(p.FixtureXSteps(), 25400);
+    EXPECT_EQ(p.FixtureXSteps(), 1000);
+    EXPECT_NEAR(p.FixtureX(), 1.0 / 25.4, 1e-15);
     p.SetFixtureIndex(3);
     EXPECT_EQ(p.FixtureX(), 0);
+    EXPECT_FALSE(p.Coordinates.IsSet(3));
     p.SetFixtureYSteps(-500);
+    EXPECT_TRUE(p.Coordinates.IsSet(3));
     p.SetFixtureIndex(200);
-    EXPECT_EQ(p.FixtureIndex(), 9);
+    EXPECT_EQ(p.FixtureIndex(), 8);
     p.SetFixtureIndex(3);
     EXPECT_EQ(p.FixtureYSteps(), -500);
     p.SetFixtureIndex(0);

@@ -102,6 +102,18 @@ TEST(IniTextEdit, OnlyTheSetKeysLinesChange)
     }
 }
 
+// Every entry of the key goes (the second of two would read back), in its
+// section only; comments and other sections stay.
+TEST(IniTextEdit, RemoveDeletesEveryEntryOfTheKeyInItsSection)
+{
+    IniText ini("[Fixtures]\nG55=1;2;3\n; keep\ng55 = 4;5;6\nG56=7;8;9\n[Other]\nG55=x\n");
+    ini.Remove("fixtures", "G55");
+    EXPECT_EQ(ini.Text(), "[Fixtures]\n; keep\nG56=7;8;9\n[Other]\nG55=x\n");
+    EXPECT_FALSE(ini.Get("Fixtures", "G55"));
+    ini.Remove("Fixtures", "G57");
+    EXPECT_EQ(ini.Text(), "[Fixtures]\n; keep\nG56=7;8;9\n[Other]\nG55=x\n");
+}
+
 TEST(IniTextEdit, RefusesWhatCannotStandOnOneLine)
 {
     const struct {

@@ -187,10 +187,10 @@ const FaultCase Faults[] = {
     {"G1 X99999999999\n", "ERROR: ERR_BAD_NUMBER (0x20030009) (Line #1)\n"},
     {"\n\nG1 X(open\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #3)\n"},
     {"G1 Xnan\n", "ERROR: ERR_BAD_FORMAT (0x20030004) (Line #1): damaged block: 'XNAN' does not form G-code words\n"},
-    // A machine-coordinate plunge is refused; the stop row before it is not
-    // listed either.
-    {"G21 G90\nM6 T1\nG53 G0 Z-10\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #3): G53 with axis words is not "
-                                    "supported: it would move where the file does not ask\n"},
+    // A machine-coordinate plunge without a machine reference is refused;
+    // the stop row before it is not listed either.
+    {"G21 G90\nM6 T1\nG53 G0 Z-10\n", "ERROR: ERR_GCODE_NOT_SUPPORTED (0x2003000A) (Line #3): G53 on Z: the machine "
+                                    "has no reference: home it first\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, TranslateFaults, ::testing::ValuesIn(Faults));
 
@@ -285,7 +285,11 @@ TEST_F(TranslateCommand, HelpNamesTheSettingsUsed)
 {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.Exit, 0);
-    EXPECT_EQ(help.Out.rfind("usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [FILE|-]\n", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Out.rfind("usage: vx7cli translate [--settings FILE] [--start X,Y,Z] [--machine-zero-known] "
+                             "[FILE|-]\n",
+                             0),
+              0u)
+        << help.Out;
     EXPECT_NE(help.Out.find("vx7settings.ini beside this program"), std::string::npos) << help.Out;
 }
 
@@ -411,6 +415,31 @@ TEST_F(TranslateCommand, BinaryInputEndsWithAClearFault)
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(outcome.Exit, 1);
     EXPECT_EQ(outcome.Err.rfind("ERROR: ERR_", 0), 0u) << outcome.Err;
+}
+
+} // namespace
+
+namespace {
+
+// The file's work offsets, a damaged one warned of and left unset, and
+// machine coordinates only with --machine-zero-known.
+TEST_F(TranslateCommand, WorkOffsetsFromTheSettingsFile)
+{
+    WriteFile(settings_, "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\n[Fixtures]\nActive=1\nG55=1000;0;-500\n"
+                         "G56=1;2\n[Machine]\nG28Position=7;8;9\n");
+    WriteFile(input_, "G90 G0 X1 Z0\nG28 Z1\nG53 G0 X0\n");
+    Outcome outcome = Run({"--settings", settings_, "--machine-zero-known", input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "0\ts51:N0X2000Z-500\n1\ts51:N1Z500\n1\ts51:N1Z9\n2\ts51:N2X0\n");
+    EXPECT_EQ(outcome.Err, "WARNING: settings file: Fixtures: G56=1;2 is damaged: G56 starts unset\n");
+
+    WriteFile(input_, "G56 G0 X1\n");
+    outcome = Run({"--settings", settings_, input_});
+    EXPECT_EQ(outcome.Exit, 1);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_NE(outcome.Err.find("(Line #1): G56: this work offset was never set"), std::string::npos) << outcome.Err;
+    // Translating saves nothing.
+    EXPECT_NE(Slurp(settings_).find("G56=1;2\n"), std::string::npos);
 }
 
 } // namespace
