@@ -65,6 +65,25 @@ std::uint32_t ArgHex32(const std::string& text)
     return Converted(text, [](const std::string& t) { return StrictHexUInt32(t); });
 }
 
+bool TakeCommonOption(const std::vector<std::string>& args, std::size_t& i, std::vector<std::string>& connection,
+                      std::string& settingsPath)
+{
+    const std::string& word = args[i];
+    if (word == "--settings") {
+        if (i + 1 == args.size() || !settingsPath.empty())
+            throw UsageError("--settings needs one file");
+        settingsPath = args[++i];
+        return true;
+    }
+    const bool takesValue = word == "--port" || word == "--device" || word == "--baud" || word == "--timeout";
+    if (!takesValue && word != "--help")
+        return false;
+    connection.push_back(word);
+    if (takesValue && i + 1 < args.size())
+        connection.push_back(args[++i]);
+    return true;
+}
+
 CliInvocation ParseInvocation(const std::vector<std::string>& args)
 {
     CliInvocation invocation;

@@ -30,6 +30,14 @@ struct CliInvocation {
 // and --port together with --device.
 CliInvocation ParseInvocation(const std::vector<std::string>& args);
 
+// For the commands that connect and read the settings: takes args[i], and
+// its value after it, when it is "--settings" (into settingsPath) or a
+// connection option or "--help" (into connection, for ParseInvocation).
+// False, taking nothing, for any other word; UsageError for a second
+// "--settings" or one without its file.
+bool TakeCommonOption(const std::vector<std::string>& args, std::size_t& i, std::vector<std::string>& connection,
+                      std::string& settingsPath);
+
 // Argument conversions; UsageError with the conversion message.
 std::int32_t ArgInt32(const std::string& text);
 // A 32-bit value as the panels take it: any int32, or an unsigned up to

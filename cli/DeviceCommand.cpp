@@ -17,7 +17,9 @@ constexpr const char* kUsageLines =
     "       vx7cli translate ...   (G-code to device lines)\n"
     "       vx7cli estimate ...    (a job's extents, path length and run time; 'vx7cli estimate --help')\n"
     "       vx7cli run ...         (stream a G-code job; 'vx7cli run --help')\n"
-    "       vx7cli ports ...       (the serial devices found; 'vx7cli ports --help')\n";
+    "       vx7cli ports ...       (the serial devices found; 'vx7cli ports --help')\n"
+    "       vx7cli home ...        (the homing cycle on the end switches; 'vx7cli home --help')\n"
+    "       vx7cli probe-z ...     (the work Z from the touch plate; 'vx7cli probe-z --help')\n";
 
 void PrintUsage(std::ostream& out)
 {

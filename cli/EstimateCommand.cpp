@@ -43,7 +43,8 @@ void PrintHelp()
                  "  --start X,Y,Z     where the machine stands when the job starts, in machine coordinates\n"
                  "                    and the settings' length unit (default 0,0,0)\n"
                  "  --machine-zero-known  the device's counters are machine coordinates (the machine was\n"
-                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them\n"
+                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them, and a job that\n"
+                 "                    leaves the travel of an axis with X.Travel=1 (and so on) is refused\n"
                  "What the job passes over is printed on standard error as lines beginning \"note: \".\n"
                  "Without --settings the settings are the window's: vx7settings.ini beside this program,\n"
                  "with the window's defaults for a missing file or key.\n"
@@ -138,6 +139,7 @@ int Estimate(const EstimateArgs& args)
     }
     input.StartSteps = *start;
     input.Speeds = settings.Machine.Device;
+    input.Travel = settings.Travel();
     input.Baud = args.Baud;
     // Nothing is drawn: the facts need no points kept.
     input.MaxPoints = 0;

@@ -12,6 +12,12 @@ void JobSettings::ApplyTo(TGCodeParam& param) const
     param.ReferenceKnown = {MachineZeroKnown, MachineZeroKnown, MachineZeroKnown};
 }
 
+TravelGuard JobSettings::Travel() const
+{
+    return MachineTravel(Machine.Setup, Machine.UnitsPerStep, Machine.LengthUnit != 0,
+                         {MachineZeroKnown, MachineZeroKnown, MachineZeroKnown});
+}
+
 bool LoadJobSettings(const std::string& namedPath, bool machineZeroKnown, JobSettings& settings)
 {
     std::string error;
@@ -19,7 +25,7 @@ bool LoadJobSettings(const std::string& namedPath, bool machineZeroKnown, JobSet
         std::cerr << error << '\n';
         return false;
     }
-    for (const std::string& problem : settings.Machine.CoordinateProblems)
+    for (const std::string& problem : settings.Machine.Problems)
         std::cerr << "WARNING: settings file: " << problem << '\n';
     settings.Path = namedPath.empty() ? SettingsPathBesideProgram() : namedPath;
     settings.MachineZeroKnown = machineZeroKnown;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MachineSettings.h"
+#include "TravelCheck.h"
 
 #include <string>
 
@@ -14,6 +15,9 @@ struct JobSettings {
     bool MachineZeroKnown = false;
 
     void ApplyTo(TGCodeParam& param) const;
+    // The travel as a job is checked against it: the axes that check it,
+    // once the machine zero is known.
+    TravelGuard Travel() const;
 };
 
 // False (the reason printed) when the file cannot be read; a damaged

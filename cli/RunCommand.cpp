@@ -14,6 +14,7 @@
 #include "JobSettings.h"
 #include "NoteLines.h"
 #include "RunFromLine.h"
+#include "StopSignal.h"
 #include "TerminalEngineHost.h"
 #include "TranslateJob.h"
 #include "UnitVX7.h"
@@ -41,15 +42,7 @@ enum ExitStatus {
 
 constexpr const char* UsageLine =
     "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops]\n"
-    "                  [--from-line N] [--machine-zero-known] FILE\n";
-
-// Set by the signal handler, read by the main loop.
-volatile std::sig_atomic_t interruptRequested = 0;
-
-extern "C" void OnInterrupt(int)
-{
-    interruptRequested = 1;
-}
+    "                  [--from-line N] [--machine-zero-known | --unchecked] FILE\n";
 
 struct RunArgs {
     CliInvocation connection;
@@ -59,6 +52,7 @@ struct RunArgs {
     // 1-based, as the error messages count.
     std::optional<std::uint32_t> fromLine;
     bool machineZeroKnown = false;
+    bool unchecked = false;
 };
 
 std::uint32_t LineNumberArg(const std::string& text)
@@ -79,12 +73,9 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        const bool takesValue = word == "--port" || word == "--device" || word == "--baud" || word == "--timeout";
-        if (word == "--settings") {
-            if (i + 1 == args.size() || !parsed.settingsPath.empty())
-                throw UsageError("--settings needs one file");
-            parsed.settingsPath = args[++i];
-        } else if (word == "--from-line") {
+        if (TakeCommonOption(args, i, connection, parsed.settingsPath))
+            continue;
+        if (word == "--from-line") {
             if (i + 1 == args.size() || parsed.fromLine)
                 throw UsageError("--from-line takes one line number from 1");
             parsed.fromLine = LineNumberArg(args[++i]);
@@ -92,10 +83,8 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             parsed.stops = StopAnswer::Skip;
         } else if (word == "--machine-zero-known") {
             parsed.machineZeroKnown = true;
-        } else if (takesValue || word == "--help") {
-            connection.push_back(word);
-            if (takesValue && i + 1 < args.size())
-                connection.push_back(args[++i]);
+        } else if (word == "--unchecked") {
+            parsed.unchecked = true;
         } else if (word.size() > 1 && word[0] == '-') {
             throw UsageError("unknown option " + word);
         } else if (haveFile) {
@@ -105,6 +94,8 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             haveFile = true;
         }
     }
+    if (parsed.machineZeroKnown && parsed.unchecked)
+        throw UsageError("--machine-zero-known and --unchecked exclude each other");
     parsed.connection = ParseInvocation(connection);
     if (!parsed.connection.help && !haveFile)
         throw UsageError("no G-code file given");
@@ -131,11 +122,16 @@ void PrintHelp()
                  "                    when the run starts. The approach is printed before it goes out;\n"
                  "                    a line after the job's last motion is refused and nothing is sent.\n"
                  "  --machine-zero-known  the device's counters are machine coordinates (the machine was\n"
-                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them\n"
+                 "                    homed): G53, G28, G30, G28.1 and G30.1 may use them, and every move is\n"
+                 "                    checked against the travel of the axes with X.Travel=1 (and so on)\n"
+                 "  --unchecked       run a job on a machine whose settings check the travel although it\n"
+                 "                    has no reference, without the check\n"
                  "The job starts where the device stands: one whose lines depend on that (an arc or a\n"
                  "drilling cycle before the first absolute word on its axes) is translated again from the\n"
                  "device's position before anything of it is sent. What the job passes over (spindle,\n"
                  "coolant, ...) is printed on standard error as lines beginning \"note: \".\n"
+                 "With a travel set (section Machine) a job is refused unless the machine zero is known or\n"
+                 "--unchecked is given; a job that leaves the travel is refused before anything is sent.\n"
                  "Work offsets come from the settings file (section Fixtures). What the job's G10, G5x,\n"
                  "G28.1 and G30.1 change is saved there once the device has run past their lines.\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
@@ -226,6 +222,24 @@ std::optional<StepPosition> ReadPosition(TPortHandle port)
     return StepPosition{acts.PosX, acts.PosY, acts.PosZ};
 }
 
+// The whole listing that will stream checked against the travel, from
+// where the device stands; false (refusal printed) when a move leaves it.
+bool WithinTravel(TPortHandle port, const PreparedJob& job, const JobListing& listing)
+{
+    const TravelGuard guard = job.Settings.Travel();
+    if (!guard.Active())
+        return true;
+    const std::optional<StepPosition> present = ReadPosition(port);
+    if (!present)
+        return false;
+    const StepPoint start{(*present)[0], (*present)[1], (*present)[2], 0};
+    if (const std::optional<std::string> refusal = CheckTravel(listing, start, guard)) {
+        std::cerr << "ERROR: " << *refusal << '\n';
+        return false;
+    }
+    return true;
+}
+
 void PrintStart(const PreparedJob& job, const RunFromLinePlan& plan)
 {
     std::cout << "Run from line " << plan.StartLine + 1 << ": " << job.GCode.Line(plan.StartLine) << '\n'
@@ -303,11 +317,7 @@ struct StreamResult {
 // signals blocked, so no exchange of its own is cut short by them.
 StreamResult StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar& progress, TerminalEngineHost& host)
 {
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    CatchStopSignals();
 
     TEngineThread engine(host, port);
     engine.StopRequest = false;
@@ -315,7 +325,7 @@ StreamResult StreamJob(TPortHandle port, std::size_t gcodeLineCount, ProgressBar
     SetInterruptSignals(true);
     engine.Start();
     SetInterruptSignals(false);
-    host.Serve(engine, interruptRequested);
+    host.Serve(engine, StopSignalled());
     engine.Join();
     // The stop path soft-stops only a device that still moves; one that
     // stood still at that moment may hold queued lines that would run on.
@@ -398,6 +408,11 @@ int Run(const RunArgs& args)
             return ExitFailed;
         }
     }
+    if (ChecksTravel(job.Settings.Machine.Setup) && !args.machineZeroKnown && !args.unchecked) {
+        std::cerr << "ERROR: the settings check the travel, but the machine has no reference: home it (vx7cli "
+                     "home) and give --machine-zero-known, or give --unchecked\n";
+        return ExitFailed;
+    }
     if (translated && job.Listing.Empty()) {
         std::cout << "No device lines: nothing to send.\n";
         return ExitDone;
@@ -414,6 +429,10 @@ int Run(const RunArgs& args)
             CloseComPort(port);
             return ExitFailed;
         }
+    }
+    if (!WithinTravel(port, job, resumed ? resumed->Listing : job.Listing)) {
+        CloseComPort(port);
+        return ExitFailed;
     }
     const std::size_t gcodeLines = job.GCode.Count();
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);

@@ -6,14 +6,15 @@
 
 namespace {
 
-// "run" may follow the connection options like any device command.
-std::size_t RunWordIndex(const std::vector<std::string>& args)
+// The commands that connect may follow the connection options like any
+// device command.
+std::size_t CommandWordIndex(const std::vector<std::string>& args)
 {
     std::size_t i = 0;
     while (i < args.size() && (args[i] == "--port" || args[i] == "--device" || args[i] == "--baud" ||
                                args[i] == "--timeout"))
         i += 2;
-    return i < args.size() && args[i] == "run" ? i : args.size();
+    return i < args.size() && (args[i] == "run" || args[i] == "home" || args[i] == "probe-z") ? i : args.size();
 }
 
 } // namespace
@@ -28,10 +29,12 @@ int main(int argc, char** argv)
             return RunEstimateCommand({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "ports")
             return RunPortsCommand({args.begin() + 1, args.end()});
-        if (const std::size_t run = RunWordIndex(args); run < args.size()) {
-            std::vector<std::string> rest(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(run));
-            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(run) + 1, args.end());
-            return RunJobCommand(rest);
+        if (const std::size_t word = CommandWordIndex(args); word < args.size()) {
+            std::vector<std::string> rest(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(word));
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(word) + 1, args.end());
+            const std::string& command = args[word];
+            return command == "run" ? RunJobCommand(rest) : command == "home" ? RunHomeCommand(rest)
+                                                                              : RunProbeZCommand(rest);
         }
         return RunDeviceCommand(args);
     } catch (const std::exception& error) {

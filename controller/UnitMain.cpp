@@ -10,6 +10,7 @@
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
+#include "MachineRoutineRunner.h"
 #include "PortTable.h"
 #include "DisplayPacer.h"
 #include "JobPreviewer.h"
@@ -75,6 +76,8 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     previewer_ = new JobPreviewer(this, [this](std::shared_ptr<const JobPreview> preview) {
         ShowPreview(std::move(preview));
     });
+    routineRunner_ = new MachineRoutineRunner(this);
+    InstallHeldJog();
     ConnectHandlers();
     FormCreate();
 }
@@ -158,6 +161,7 @@ QString Tfmmain::StatusPanelText(int panel) const
 // under the same lock, so it never writes to the closed descriptor.
 void Tfmmain::ClosePortLocked(ResultCode& result)
 {
+    LeaveMachineAlone();
     std::lock_guard lock(DeviceLock);
     StopEngine();
     if (ComPortIsOpen(PortHandle))
@@ -325,8 +329,20 @@ void Tfmmain::UpdateControls(bool running)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
-             btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture})
+             btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez})
         control->setEnabled(!running);
+}
+
+// Joined before the lock is taken: the routine's worker may wait for it.
+void Tfmmain::LeaveMachineAlone()
+{
+    StopHeldJog();
+    const bool routine = MachineRoutineRunning();
+    routineRunner_->Finish();
+    if (routine && ComPortIsOpen(PortHandle))
+        SoftStop(PortHandle);
+    if (routine)
+        ShowRoutineRunning(btn_home->text() == QStringLiteral("Stop") ? btn_home : btn_probez, false);
 }
 
 void Tfmmain::UpdateRunButtons(std::uint8_t mode)

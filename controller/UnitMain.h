@@ -4,6 +4,9 @@
 
 #include "CoordinateChangeLog.h"
 #include "DeviceStatus.h"
+#include "MachineSettings.h"
+#include "MachineSetup.h"
+#include "TravelCheck.h"
 #include "RunRequestGuard.h"
 #include "TranslateJob.h"
 #include "UnitComport.h"
@@ -28,10 +31,13 @@ class QListView;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class DisplayPacer;
+class MachineRoutineRunner;
+struct ProbePlan;
 class RepaintThrottle;
 class EngineBridge;
 class JobPreviewer;
@@ -126,6 +132,13 @@ public:
     void cb_stepKeyPress(QChar& key) const;
     void HomeX1Click(int tag);
     void InstallStepKeyFilter();
+    ResultCode CutJogToTravel(char axisLetter, std::int32_t& count);
+    // ---- held jog and the keyboard (by the pad's tags) ----
+    void JogPressed(int tag);
+    void JogReleased(int tag);
+    // Escape: whatever moves soft-stops.
+    void EscapePressed();
+    bool HeldJogActive() const;
 
     // ---- work offsets: the active one, the table of all nine, the G92
     // shift; every change by the user is saved at once ----
@@ -135,6 +148,16 @@ public:
     void btn_clearfixtureClick();
     // The combo box, the table and the shift as the parameters hold them.
     void ShowCoordinates();
+
+    // ---- machine page: homing, travel, jog speed, touch plate ----
+    void btn_savemachineClick();
+    const MachineSetup& Setup() const { return machineSetup_; }
+    // ---- homing cycle and touch plate; pressed again while they run, the
+    // button stops the machine ----
+    void btn_homeClick();
+    void btn_probezClick();
+    // A homing cycle or a probe runs.
+    bool MachineRoutineRunning() const;
 
     // ---- settings tab ----
     void LoadSettings();
@@ -192,6 +215,32 @@ public:
     QLabel* lb_g92 = nullptr;
     QTableWidget* tb_fixtures = nullptr;
     QPushButton* btn_clearfixture = nullptr;
+    QPushButton* btn_home = nullptr;
+    QPushButton* btn_probez = nullptr;
+
+    // The machine page, one set of fields per axis X, Y, Z.
+    struct AxisSetupFields {
+        QCheckBox* Home = nullptr;
+        QComboBox* HomeDir = nullptr;
+        QComboBox* HomeSwitch = nullptr;
+        QLineEdit* HomeSeek = nullptr;
+        QLineEdit* HomeLocate = nullptr;
+        QLineEdit* HomePullOff = nullptr;
+        QLineEdit* HomePosition = nullptr;
+        QCheckBox* Travel = nullptr;
+        QLineEdit* TravelMin = nullptr;
+        QLineEdit* TravelMax = nullptr;
+        QLineEdit* JogSpeed = nullptr;
+    };
+    std::array<AxisSetupFields, 3> AxisFields{};
+    QLineEdit* ed_homeorder = nullptr;
+    QLineEdit* ed_homingsearch = nullptr;
+    QComboBox* cb_plateinput = nullptr;
+    QLineEdit* ed_platethickness = nullptr;
+    QLineEdit* ed_platespeed = nullptr;
+    QLineEdit* ed_platemaxdistance = nullptr;
+    QLineEdit* ed_plateretract = nullptr;
+    QPushButton* btn_savemachine = nullptr;
 
     QToolButton* btn_xplus = nullptr;
     QToolButton* btn_xminus = nullptr;
@@ -230,6 +279,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -245,6 +295,11 @@ private:
     QWidget* BuildStatusRow();
     QWidget* BuildSettingsTab();
     QWidget* BuildOffsetsTab();
+    QWidget* BuildMachineTab();
+    void ShowMachineSetup();
+    MachineSetup SetupFromFields() const;
+    // The setup into section Machine at once; false after the message.
+    bool SaveMachineSetup();
     void BuildStatusBar();
     void ConnectHandlers();
     void LoadPortTable();
@@ -277,6 +332,29 @@ private:
     void ShowSpeedsInSteps();
     void ShowSpeedsInUnits();
     void SubmitMotion(TGCodeParam& p);
+    void TakeSettingsUnit(bool inch, double unitsPerStep);
+    // ---- homing and the touch plate ----
+    DeviceSpeeds DefaultSpeeds() const;
+    void ShowRoutineRunning(QPushButton* button, bool running);
+    // False when the button stopped a routine instead, or nothing may move.
+    bool RoutineMayStart();
+    void TakeProbedZ(const ProbePlan& plan, std::int32_t touchZ);
+    // Before the port closes: a routine or a held jog ends, and the machine
+    // is stopped.
+    void LeaveMachineAlone();
+    void InstallHeldJog();
+    void StartHeldJog();
+    void SendJogPiece();
+    void FeedHeldJog();
+    void StopHeldJog();
+    // ---- the machine's travel ----
+    // The travel as jobs and jogs are checked against it: the axes that
+    // check it and have a reference.
+    TravelGuard WindowTravel() const;
+    // Before a run: true when the job may go. Axes that check their travel
+    // without a reference ask first; a move out of the travel is refused
+    // with a message.
+    bool MayRunWithin(const JobListing& listing, const std::array<std::int32_t, 3>& start);
     void ShowMotion(double rapidRate, double arcTolerance);
     void ClearListings();
     // The running job's coordinate changes that the device has run past
@@ -351,6 +429,28 @@ private:
     // Parts changed by a running job and not yet saved.
     KeptCoordinates unsavedCoordinates_;
     bool coordinateSavePosted_ = false;
+    // Section Machine as loaded or saved, in the settings' unit.
+    MachineSetup machineSetup_;
+    // The settings' length unit and step, as loaded or submitted: the unit
+    // of the machine's setup (a job's G20 does not change it).
+    double settingsUnitsPerStep_ = 1.0;
+    bool settingsInch_ = true;
+    MachineRoutineRunner* routineRunner_ = nullptr;
+    // A held jog: the pad's tag pressed, then the pieces sent ahead.
+    struct HeldJogState {
+        int Tag = -1;
+        int Axis = 0;
+        int Direction = 1; // in steps
+        std::int64_t PieceSteps = 0;
+        std::int32_t LastNumber = 0;
+        // Where the pieces sent so far end.
+        std::int64_t End = 0;
+        bool Moving = false;
+        // Soft-stopped: the FIFO is emptied once the machine stands.
+        bool Stopping = false;
+    } heldJog_;
+    QTimer* jogHoldTimer_ = nullptr;
+    QTimer* jogFeedTimer_ = nullptr;
     // Progress and time as the panels 1 to 4 show them; 5 is the time left.
     std::array<QLabel*, 6> statusPanels_{};
     JobPreviewer* previewer_ = nullptr;

@@ -51,6 +51,30 @@ bool Tfmmain::TranslateJob()
     return TranslateIntoListing(PresentSteps()) && VX7LineCount() > 0;
 }
 
+TravelGuard Tfmmain::WindowTravel() const
+{
+    return MachineTravel(machineSetup_, settingsUnitsPerStep_, settingsInch_, Converter->Param.ReferenceKnown);
+}
+
+bool Tfmmain::MayRunWithin(const JobListing& listing, const std::array<std::int32_t, 3>& start)
+{
+    QString unchecked;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        if (machineSetup_.Axes[axis].Travel && !Converter->Param.ReferenceKnown[axis])
+            unchecked += (unchecked.isEmpty() ? QString() : QStringLiteral(", ")) + QChar(u'X' + static_cast<char16_t>(axis));
+    if (!unchecked.isEmpty() &&
+        !AskYesNo(QStringLiteral("The machine has no reference on %1, so the travel cannot be checked there.\n\n"
+                                 "Run the job unchecked? (No: press Home first.)")
+                      .arg(unchecked)))
+        return false;
+    const std::optional<std::string> refusal =
+        CheckTravel(listing, StepPoint{start[0], start[1], start[2], 0}, WindowTravel());
+    if (!refusal)
+        return true;
+    ShowMessage(QString::fromLocal8Bit(refusal->c_str()));
+    return false;
+}
+
 bool Tfmmain::TranslateIntoListing(const JobStartSteps& start)
 {
     const TranslateOutcome outcome = TranslateFrom(start);
@@ -81,20 +105,34 @@ TranslateOutcome Tfmmain::TranslateFrom(const JobStartSteps& start)
 
 // The job's first fetch, before anything is sent: a job whose device lines
 // came out of its start position, and a machine that moved since RUN
-// translated it, get it translated again from where the machine stands. A
-// job that does not translate from there sends nothing, and says why once
-// the engine is on its way.
+// translated it, get it translated again from where the machine stands,
+// and its travel checked from there. A job that does not translate or
+// leaves the travel from there sends nothing, and says why once the engine
+// is on its way.
 void Tfmmain::TranslateAgainIfMoved(TEngineThread& engine)
 {
     const std::optional<TranslatedStart> translated = std::exchange(translatedFrom_, std::nullopt);
     const JobStartSteps present{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
-    if (!translated || !translated->Dependent || translated->Start == present)
+    if (!translated || translated->Start == present)
         return;
-    const TranslateOutcome outcome = TranslateFrom(present);
-    translatedFrom_.reset();
-    jobOrigin_ = present;
-    if (outcome.Result == RESULT_SUCCESS)
+    TranslateOutcome outcome;
+    if (translated->Dependent) {
+        outcome = TranslateFrom(present);
+        translatedFrom_.reset();
+        jobOrigin_ = present;
+    }
+    // The travel as well, from where the machine stands: a refused job
+    // sends nothing.
+    if (outcome.Result == RESULT_SUCCESS) {
+        const std::optional<std::string> refusal =
+            CheckTravel(*vx7Lines_, StepPoint{present[0], present[1], present[2], 0}, WindowTravel());
+        if (!refusal)
+            return;
+        vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
+        const QString text = QString::fromLocal8Bit(refusal->c_str());
+        QMetaObject::invokeMethod(this, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
         return;
+    }
     const QString text = QString::fromLocal8Bit(TranslateErrorText(outcome).c_str());
     const int line = static_cast<int>(outcome.LineIndex);
     QMetaObject::invokeMethod(
@@ -124,7 +162,7 @@ void Tfmmain::btn_runClick()
     clearpath();
     if (!ComPortIsOpen(PortHandle))
         return;
-    const bool translated = TranslateJob();
+    const bool translated = TranslateJob() && MayRunWithin(*vx7Lines_, PresentSteps());
     if (translated) {
         jobFirstLine_ = 0;
         jobOrigin_ = PresentSteps();

@@ -141,9 +141,34 @@ void Tfmmain::btn_xplusClick(int tag)
             SetStatusText(WithResult(button.label, ERR_PARAM_INVALID));
             return;
         }
+        const std::int32_t asked = count;
+        if (const ResultCode read = CutJogToTravel(button.axis, count); read != RESULT_SUCCESS) {
+            SetStatusText(WithResult(button.label, read));
+            return;
+        }
+        if (count == 0 && asked != 0) {
+            SetStatusText(QString::fromLatin1(button.label) + QStringLiteral("at the travel's end"));
+            return;
+        }
         const std::string fields = button.axis + std::to_string(count);
         SetStatusText(WithResult(button.label, MoveLinear(PortHandle, fields, true)));
     });
+}
+
+// A relative move counts from where the queued moves end: the device's
+// target. Without it the jog cannot be checked, and does not go.
+ResultCode Tfmmain::CutJogToTravel(char axisLetter, std::int32_t& count)
+{
+    const int axis = axisLetter - 'X';
+    const TravelGuard travel = WindowTravel();
+    if (!travel.Limits()[static_cast<std::size_t>(axis)])
+        return RESULT_SUCCESS;
+    AxisQuad target;
+    if (const ResultCode read = GetTargetPosition(PortHandle, target); read != RESULT_SUCCESS)
+        return read;
+    const std::int32_t from = axis == 0 ? target.X : axis == 1 ? target.Y : target.Z;
+    count = static_cast<std::int32_t>(CutToTravel(travel.Limits(), axis, from, count));
+    return RESULT_SUCCESS;
 }
 
 void Tfmmain::HomeX1Click(int tag)

@@ -3,6 +3,7 @@
 
 #include "CurrentRowFollower.h"
 #include "LineListModel.h"
+#include "NamedWidget.h"
 #include "PortPicker.h"
 #include "UpDown.h" // the panels' spin control
 
@@ -26,13 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* BoldLabel(const QString& text, const char* name)
 {
@@ -87,6 +81,7 @@ void Tfmmain::BuildWindow()
     PageControl1->addTab(BuildCncTab(), QStringLiteral("CNC"));
     PageControl1->addTab(BuildSettingsTab(), QStringLiteral("Settings"));
     PageControl1->addTab(BuildOffsetsTab(), QStringLiteral("Offsets"));
+    PageControl1->addTab(BuildMachineTab(), QStringLiteral("Machine"));
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
     BuildStatusBar();
@@ -130,6 +125,15 @@ QWidget* Tfmmain::BuildCncTab()
     left->addWidget(BuildPositionArea());
     auto* jogRow = new QHBoxLayout;
     jogRow->addWidget(BuildJogPad(), 0, Qt::AlignTop);
+    auto* machineButtons = new QVBoxLayout;
+    btn_home = Named(new QPushButton(QStringLiteral("Home")), "btn_home");
+    btn_probez = Named(new QPushButton(QStringLiteral("Probe Z")), "btn_probez");
+    connect(btn_home, &QPushButton::clicked, this, [this] { btn_homeClick(); });
+    connect(btn_probez, &QPushButton::clicked, this, [this] { btn_probezClick(); });
+    machineButtons->addWidget(btn_home);
+    machineButtons->addWidget(btn_probez);
+    machineButtons->addStretch(1);
+    jogRow->addLayout(machineButtons);
     jogRow->addWidget(BuildNotice(), 1);
     left->addLayout(jogRow);
     left->addWidget(BuildStatusRow());
@@ -351,8 +355,6 @@ QWidget* Tfmmain::BuildJogPad()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setProperty("Tag", entry.tag);
         button->setGeometry(entry.left, entry.top, 49, 25);
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { btn_xplusClick(button->property("Tag").toInt()); });
         *entry.member = button;
     }
     cb_step = Named(new QComboBox(pad), "cb_step");

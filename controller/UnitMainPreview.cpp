@@ -74,6 +74,7 @@ void Tfmmain::StartPreview()
     input.Baud = cb_baud->currentText().toUInt();
     input.StartSteps = PresentSteps();
     input.MaxPoints = MaxPlanPoints;
+    input.Travel = WindowTravel();
     lb_jobfacts->setText(QStringLiteral("Preview: reading the job..."));
     previewer_->Start(*gcodeLines_, input);
 }

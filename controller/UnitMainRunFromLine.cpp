@@ -57,6 +57,8 @@ std::optional<Tfmmain::RunFromLineStart> Tfmmain::ConfirmedRunFromLine(int row)
         ShowMessage(QString::fromLocal8Bit(outcome.Error.c_str()));
         return std::nullopt;
     }
+    if (!MayRunWithin(ResumedListing(*vx7Lines_, *outcome.Plan), input.PresentSteps))
+        return std::nullopt;
     if (!AskYesNo(RunFromLineQuestion(row, *outcome.Plan)))
         return std::nullopt;
     return RunFromLineStart{std::move(*outcome.Plan), input.OriginSteps};

@@ -141,6 +141,7 @@ void Tfmmain::Submit()
     DeviceDecel = p.Decel();
     SubmitMotion(p);
     SaveSettings();
+    TakeSettingsUnit(p.LengthUnit() != 0, p.UnitsPerStep());
     // The offsets stay where they are; their numbers follow the unit.
     ShowCoordinates();
 }
@@ -268,7 +269,25 @@ void Tfmmain::LoadSettings()
     cb_vunit->setCurrentIndex(settings.VelUnit & 0xFF);
     GuardConversion([this] { ConvertVelocityUnit(); });
     ShowCoordinates();
-    ReportSettingsProblems(settings.CoordinateProblems);
+    machineSetup_ = settings.Setup;
+    settingsUnitsPerStep_ = p.UnitsPerStep();
+    settingsInch_ = p.LengthUnit() != 0;
+    ShowMachineSetup();
+    ReportSettingsProblems(settings.Problems);
+}
+
+// The machine's setup stays where it is on the machine: a new unit gives
+// its lengths and speeds new numbers, saved with it.
+void Tfmmain::TakeSettingsUnit(bool inch, double unitsPerStep)
+{
+    const bool changed = inch != settingsInch_;
+    settingsInch_ = inch;
+    settingsUnitsPerStep_ = unitsPerStep;
+    if (!changed)
+        return;
+    machineSetup_.ConvertLengths(inch ? TGCodeParam::MmToInch(1.0) : TGCodeParam::InchToMm(1.0));
+    SaveMachineSetup();
+    ShowMachineSetup();
 }
 
 bool Tfmmain::SaveSettings()

@@ -89,26 +89,21 @@ int MotionPath::ChordCount(double tolerance, int maxChords) const
     return chords >= maxChords ? maxChords : static_cast<int>(chords);
 }
 
-std::optional<LimitHit> MotionPath::FirstLimitHit(const TravelLimits& limits) const
+std::optional<ZoneHit> MotionPath::FirstZoneHit(std::span<const AxisZone> zones) const
 {
-    return arc_ ? SampledLimitHit(limits) : LineLimitHit(limits);
+    return arc_ ? SampledZoneHit(zones) : LineZoneHit(zones);
 }
 
-std::optional<LimitHit> MotionPath::LineLimitHit(const TravelLimits& limits) const
+std::optional<ZoneHit> MotionPath::LineZoneHit(std::span<const AxisZone> zones) const
 {
-    std::optional<LimitHit> first;
-    for (int axis = 0; axis < AxisCount; ++axis) {
-        double delta = to_[axis] - from_[axis];
-        if (!limits[axis] || delta == 0)
+    std::optional<ZoneHit> first;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const AxisZone& zone = zones[i];
+        double from = from_[zone.Axis], delta = to_[zone.Axis] - from;
+        if (delta == 0 || (delta > 0) != zone.Above || !zone.Past(to_[zone.Axis]))
             continue;
-        bool high = delta > 0;
-        double limit = high ? limits[axis]->Max : limits[axis]->Min;
-        double beyondStart = high ? from_[axis] - limit : limit - from_[axis];
-        double beyondEnd = high ? to_[axis] - limit : limit - to_[axis];
-        if (beyondEnd <= 0)
-            continue;
-        double fraction = beyondStart >= 0 ? 0 : (limit - from_[axis]) / delta;
-        LimitHit hit{fraction * length_, axis, high};
+        double fraction = zone.Holds(from) ? 0 : (zone.Edge - from) / delta;
+        ZoneHit hit{fraction * length_, i};
         if (!first || hit.Distance < first->Distance)
             first = hit;
     }
@@ -116,31 +111,61 @@ std::optional<LimitHit> MotionPath::LineLimitHit(const TravelLimits& limits) con
 }
 
 // An arc's extremes lie between its ends, so it is walked in steps of a tenth of a degree.
-std::optional<LimitHit> MotionPath::SampledLimitHit(const TravelLimits& limits) const
+int MotionPath::Samples() const
 {
-    if (!limits[axisA_] && !limits[axisB_])
+    return std::max(64, static_cast<int>(std::ceil(std::abs(sweep_) * 1800 / std::numbers::pi)));
+}
+
+std::optional<ZoneHit> MotionPath::SampledZoneHit(std::span<const AxisZone> zones) const
+{
+    if (std::none_of(zones.begin(), zones.end(), [this](const AxisZone& zone) { return InPlane(zone.Axis); }))
         return std::nullopt;
-    int samples = std::max(64, static_cast<int>(std::ceil(std::abs(sweep_) * 1800 / std::numbers::pi)));
+    int samples = Samples();
     AxisPoint previous = from_;
     for (int k = 1; k <= samples; ++k) {
         double distance = length_ * k / samples;
         AxisPoint point = At(distance);
         double before = length_ * (k - 1) / samples;
         for (int axis : {axisA_, axisB_}) {
-            if (!limits[axis])
-                continue;
-            bool high = point[axis] > limits[axis]->Max && point[axis] > previous[axis];
-            bool low = point[axis] < limits[axis]->Min && point[axis] < previous[axis];
-            if (!high && !low)
-                continue;
-            double limit = high ? limits[axis]->Max : limits[axis]->Min;
-            bool alreadyOut = high ? previous[axis] >= limit : previous[axis] <= limit;
-            double at = alreadyOut ? before : RefineCrossing(axis, limit, before, distance);
-            return LimitHit{at, axis, high};
+            for (std::size_t i = 0; i < zones.size(); ++i) {
+                const AxisZone& zone = zones[i];
+                bool outward = zone.Above ? point[axis] > previous[axis] : point[axis] < previous[axis];
+                if (zone.Axis != axis || !outward || !zone.Past(point[axis]))
+                    continue;
+                double at = zone.Holds(previous[axis]) ? before : RefineCrossing(axis, zone.Edge, before, distance);
+                return ZoneHit{at, i};
+            }
         }
         previous = point;
     }
     return std::nullopt;
+}
+
+std::vector<double> MotionPath::ZoneEntries(const AxisZone& zone) const
+{
+    if (arc_)
+        return SampledZoneEntries(zone);
+    double from = from_[zone.Axis];
+    if (zone.Holds(from) || !zone.Holds(to_[zone.Axis]))
+        return {};
+    return {(zone.Edge - from) / (to_[zone.Axis] - from) * length_};
+}
+
+std::vector<double> MotionPath::SampledZoneEntries(const AxisZone& zone) const
+{
+    std::vector<double> entries;
+    if (!InPlane(zone.Axis))
+        return entries;
+    int samples = Samples();
+    bool inside = zone.Holds(from_[zone.Axis]);
+    for (int k = 1; k <= samples; ++k) {
+        double distance = length_ * k / samples;
+        bool was = inside;
+        inside = zone.Holds(At(distance)[zone.Axis]);
+        if (inside && !was)
+            entries.push_back(RefineCrossing(zone.Axis, zone.Edge, length_ * (k - 1) / samples, distance));
+    }
+    return entries;
 }
 
 double MotionPath::RefineCrossing(int axis, double limit, double low, double high) const

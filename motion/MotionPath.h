@@ -1,19 +1,16 @@
 // Geometry of one move through X, Y, Z, U: a straight line or an arc in a plane of two axes.
 #pragma once
 
+#include "AxisZone.h"
 #include "TravelLimits.h"
 
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 using AxisPoint = std::array<double, AxisCount>;
-
-struct LimitHit {
-    double Distance = 0; // along the path
-    int Axis = 0;
-    bool High = false; // the R (positive) end
-};
 
 class MotionPath {
 public:
@@ -37,8 +34,11 @@ public:
     // points At() gives, found by turning a step at a time instead of anew for each.
     template <class Visit>
     void ForEachChordEnd(int chords, Visit&& visit) const;
-    // Where the path first runs past a limit, moving outward; nullopt when it stays inside.
-    std::optional<LimitHit> FirstLimitHit(const TravelLimits& limits) const;
+    // Where the path first runs past the edge of one of `zones` into it, moving outward: distance 0
+    // when it starts at or past that edge. Nullopt when it never does; ties go to the zone listed first.
+    std::optional<ZoneHit> FirstZoneHit(std::span<const AxisZone> zones) const;
+    // The distances, in order, at which the path comes into `zone` from outside it.
+    std::vector<double> ZoneEntries(const AxisZone& zone) const;
 
 private:
     AxisPoint from_{}, to_{};
@@ -49,8 +49,11 @@ private:
     double startAngle_ = 0, sweep_ = 0; // sweep signed: negative is clockwise
     double startRadius_ = 0, endRadius_ = 0;
 
-    std::optional<LimitHit> LineLimitHit(const TravelLimits& limits) const;
-    std::optional<LimitHit> SampledLimitHit(const TravelLimits& limits) const;
+    std::optional<ZoneHit> LineZoneHit(std::span<const AxisZone> zones) const;
+    std::optional<ZoneHit> SampledZoneHit(std::span<const AxisZone> zones) const;
+    std::vector<double> SampledZoneEntries(const AxisZone& zone) const;
+    int Samples() const;
+    bool InPlane(int axis) const { return axis == axisA_ || axis == axisB_; }
     double RefineCrossing(int axis, double limit, double low, double high) const;
 };
 

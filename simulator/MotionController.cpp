@@ -1,4 +1,4 @@
-// The device's motion: FIFO execution, velocity profiles in simulated time, stops, limits, status.
+// The device's motion: FIFO execution, velocity profiles in simulated time, stops, switches, status.
 #include "MotionController.h"
 
 #include "DeviceStatus.h"
@@ -6,6 +6,7 @@
 #include "MovePaths.h"
 #include "StatusWord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -34,7 +35,10 @@ std::array<std::int32_t, AxisCount> ToSteps(const AxisPoint& point)
 }
 } // namespace
 
-MotionController::MotionController(const MotionConfig& config) : config_(config), fifo_(config.FifoDepth) {}
+MotionController::MotionController(const MotionConfig& config)
+    : config_(config), fifo_(config.FifoDepth), switches_(config.Limits, config.Plates, config.SwitchesStop)
+{
+}
 
 void MotionController::AdvanceTo(double time)
 {
@@ -53,6 +57,8 @@ void MotionController::AdvanceTo(double time)
         break;
     }
     now_ = time;
+    if (move_)
+        LatchEntries(*move_, MoveDistance(*move_));
 }
 
 double MotionController::ActivityEnd() const
@@ -82,10 +88,11 @@ void MotionController::FinishMove()
     ActiveMove move = std::move(*move_);
     move_.reset();
     if (move.Hit) {
-        StopOnLimit(move);
+        StopOnSwitch(move);
         return;
     }
     double reached = move.Offset + move.Profile.Length();
+    LatchEntries(move, reached);
     bool complete = reached >= move.Path.Length() - 1e-6;
     position_ = ToSteps(complete ? move.Path.End() : move.Path.At(reached));
     ReleaseSwitches();
@@ -97,16 +104,14 @@ void MotionController::FinishMove()
         BeginMove(move.Path, reached); // continue came while the stop ran
 }
 
-void MotionController::StopOnLimit(const ActiveMove& move)
+void MotionController::StopOnSwitch(const ActiveMove& move)
 {
     AxisPoint point = move.Path.At(move.Hit->Distance);
-    const TravelLimit& limit = *config_.Limits[move.Hit->Axis];
-    point[move.Hit->Axis] = move.Hit->High ? limit.Max : limit.Min;
+    const AxisZone zone = switches_.Zones(offset_)[move.Hit->Zone];
+    point[zone.Axis] = zone.Edge;
     position_ = ToSteps(point);
     target_ = position_;
-    std::uint8_t bit = SwitchBit(move.Hit->Axis, move.Hit->High);
-    switches_ |= bit;
-    flags_ |= bit;
+    switches_.Press(move.Hit->Zone);
     error_ = true;
     fifo_.Clear();
     paused_.reset();
@@ -126,10 +131,13 @@ void MotionController::StartItem(const FifoItem& item)
                     delayEnd_ = now_ + command.Seconds();
             } else if constexpr (std::is_same_v<T, PositionItem>) {
                 StartLine(command.Line);
-                for (int axis = 0; axis < AxisCount; ++axis)
-                    if (command.Axes[axis])
-                        position_[axis] = target_[axis] = *command.Axes[axis];
-                ReleaseSwitches();
+                // Only the counters change: the axes, and so the switches, stay where they are.
+                for (int axis = 0; axis < AxisCount; ++axis) {
+                    if (!command.Axes[axis])
+                        continue;
+                    offset_[axis] += std::int64_t{position_[axis]} - *command.Axes[axis];
+                    position_[axis] = target_[axis] = *command.Axes[axis];
+                }
             } else {
                 // Refused when queued, an arc around its start point only comes from a hard stop in between.
                 StartLine(command.Line);
@@ -153,6 +161,14 @@ void MotionController::BeginMove(const MotionPath& path, double offset)
     target_ = ToSteps(path.End());
     ActiveMove move;
     move.Path = path;
+    if (!switches_.StopAxes()) {
+        move.Entries = switches_.Entries(path, offset_);
+        // Those up to a resumed move's start were latched before it paused.
+        move.NextEntry = static_cast<std::size_t>(
+            std::find_if(move.Entries.begin(), move.Entries.end(),
+                         [offset](const SwitchEntry& entry) { return entry.Distance > offset; }) -
+            move.Entries.begin());
+    }
     move_ = move;
     SetProfile(*move_, VelocityProfile::Plan(path.Length() - offset, speeds_), offset);
 }
@@ -164,7 +180,9 @@ void MotionController::SetProfile(ActiveMove& move, const VelocityProfile& profi
     move.StartTime = now_;
     move.EndTime = now_ + profile.Duration();
     move.Hit.reset();
-    std::optional<LimitHit> hit = move.Path.FirstLimitHit(config_.Limits);
+    if (!switches_.StopAxes())
+        return;
+    std::optional<ZoneHit> hit = move.Path.FirstZoneHit(switches_.Zones(offset_));
     if (hit && hit->Distance >= offset - 1e-9 && hit->Distance < offset + profile.Length() - 1e-9) {
         move.Hit = hit;
         move.EndTime = now_ + profile.TimeAt(hit->Distance - offset);
@@ -268,28 +286,32 @@ void MotionController::ResetFifo()
 
 void MotionController::ResetSwitchFlags()
 {
-    flags_ = 0;
+    switches_.ResetFlags();
     error_ = false;
 }
 
-// A switch stays pressed while its axis rests on the limit it was stopped by.
-std::uint8_t MotionController::StillPressed(const std::array<std::int32_t, AxisCount>& position) const
+void MotionController::LatchEntries(ActiveMove& move, double reached)
 {
-    std::uint8_t pressed = switches_;
-    for (int axis = 0; axis < AxisCount; ++axis) {
-        if (!config_.Limits[axis])
-            continue;
-        if (position[axis] < config_.Limits[axis]->Max)
-            pressed &= static_cast<std::uint8_t>(~SwitchBit(axis, true));
-        if (position[axis] > config_.Limits[axis]->Min)
-            pressed &= static_cast<std::uint8_t>(~SwitchBit(axis, false));
-    }
-    return pressed;
+    for (; move.NextEntry < move.Entries.size() && move.Entries[move.NextEntry].Distance <= reached; ++move.NextEntry)
+        switches_.Latch(move.Entries[move.NextEntry].Bit);
+}
+
+StepPoint MotionController::Physical(const std::array<std::int32_t, AxisCount>& counters) const
+{
+    StepPoint physical{};
+    for (int axis = 0; axis < AxisCount; ++axis)
+        physical[axis] = counters[axis] + offset_[axis];
+    return physical;
+}
+
+StepPoint MotionController::PhysicalPosition() const
+{
+    return Physical(ToSteps(CurrentPoint()));
 }
 
 void MotionController::ReleaseSwitches()
 {
-    switches_ = StillPressed(position_);
+    switches_.Release(Physical(position_));
 }
 
 std::uint8_t MotionController::RunState() const
@@ -322,8 +344,8 @@ MotionSnapshot MotionController::Snapshot() const
     status.FifoEnabled = (move_ || paused_ || delayEnd_ || !fifo_.Empty()) ? 1 : 0;
     status.DelayBit = delayEnd_.has_value() ? 1 : 0;
     status.RunState = RunState();
-    status.Switches = StillPressed(snapshot.Position);
-    status.FlagBits = flags_;
+    status.Switches = switches_.Closed(Physical(snapshot.Position));
+    status.FlagBits = switches_.Flags();
     snapshot.StatusWord = EncodeStatusWord(status);
     return snapshot;
 }

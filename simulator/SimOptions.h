@@ -1,11 +1,13 @@
 // Settings of one simulated device: its line, its motion and the faults it injects.
 #pragma once
 
+#include "TouchPlate.h"
 #include "TravelLimits.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct FaultOptions {
     // Counts run over the non-blank request lines received, the first being 1; 0 turns a fault off.
@@ -22,7 +24,9 @@ struct SimOptions {
     std::size_t FifoDepth = 64;
     double TimeScale = 1.0;   // motion and FIFO delays run this many times faster
     std::uint32_t Baud = 0;   // 0: no pacing; otherwise 10 bit times per byte both ways
-    TravelLimits Limits{};
+    TravelLimits Limits{};    // physical steps
+    bool SwitchesStop = true; // a move stops where it would pass a limit or a plate; else it goes on
+    std::vector<TouchPlate> Plates{};
     std::optional<std::int32_t> ErrorAtLine;
     FaultOptions Faults;
     std::string LogPath;      // every request and reply with a timestamp; empty: none

@@ -33,18 +33,59 @@ bool ToCount(const std::string& text, std::uint32_t& out, std::uint32_t minimum)
     return true;
 }
 
+std::optional<std::int32_t> ToPosition(const std::string& text)
+{
+    auto value = ToInteger(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
 bool ToLimit(const std::string& text, std::optional<TravelLimit>& out)
 {
     std::size_t colon = text.find(':', 1); // a leading '-' belongs to MIN
     if (colon == std::string::npos)
         return false;
-    auto low = ToInteger(text.substr(0, colon));
-    auto high = ToInteger(text.substr(colon + 1));
-    constexpr auto min = std::numeric_limits<std::int32_t>::min();
-    constexpr auto max = std::numeric_limits<std::int32_t>::max();
-    if (!low || !high || *low >= *high || *low < min || *high > max)
+    auto low = ToPosition(text.substr(0, colon));
+    auto high = ToPosition(text.substr(colon + 1));
+    if (!low || !high || *low >= *high)
         return false;
-    out = TravelLimit{static_cast<std::int32_t>(*low), static_cast<std::int32_t>(*high)};
+    out = TravelLimit{*low, *high};
+    return true;
+}
+
+std::optional<int> ToAxis(char letter)
+{
+    for (int axis = 0; axis < AxisCount; ++axis)
+        if (std::tolower(static_cast<unsigned char>(letter)) == AxisLetters[axis])
+            return axis;
+    return std::nullopt;
+}
+
+// "RX" .. "LU", either case.
+std::optional<SwitchInput> ToInput(const std::string& text)
+{
+    if (text.size() != 2)
+        return std::nullopt;
+    char side = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    auto axis = ToAxis(text[1]);
+    if (!axis || (side != 'r' && side != 'l'))
+        return std::nullopt;
+    return SwitchInput{*axis, side == 'r'};
+}
+
+// AXIS:POSITION:INPUT, as in "Z:-1200:LZ".
+bool ToPlate(const std::string& text, std::vector<TouchPlate>& plates)
+{
+    std::size_t first = text.find(':'), last = text.rfind(':');
+    if (first != 1 || last == first)
+        return false;
+    auto axis = ToAxis(text[0]);
+    auto position = ToPosition(text.substr(first + 1, last - first - 1));
+    auto input = ToInput(text.substr(last + 1));
+    if (!axis || !position || !input)
+        return false;
+    plates.push_back({*axis, *position, *input});
     return true;
 }
 
@@ -91,6 +132,12 @@ const std::vector<SimOption>& OptionTable()
         {"--limit-y", limit(1)},
         {"--limit-z", limit(2)},
         {"--limit-u", limit(3)},
+        {"--switches-stop",
+         [](const std::string& v, SimOptions& o) {
+             o.SwitchesStop = v == "yes";
+             return v == "yes" || v == "no";
+         }},
+        {"--plate", [](const std::string& v, SimOptions& o) { return ToPlate(v, o.Plates); }},
         {"--error-at-line",
          [](const std::string& v, SimOptions& o) {
              auto line = ToInteger(v);
@@ -147,7 +194,10 @@ const char* SimUsage()
            "  --fifo N             FIFO depth (default 64)\n"
            "  --time-scale X       run motion and delays X times faster than real time\n"
            "  --baud B             pace every byte both ways at 10 bits per byte\n"
-           "  --limit-x MIN:MAX    travel limits in steps (also --limit-y, --limit-z, --limit-u)\n"
+           "  --limit-x MIN:MAX    travel limits in physical steps (also --limit-y, --limit-z, --limit-u)\n"
+           "  --plate A:POS:INPUT  touch plate: INPUT (RX..LU) closes while axis A is at or below POS\n"
+           "  --switches-stop yes|no\n"
+           "                       whether a move stops on a limit or plate it would pass (default yes)\n"
            "  --error-at-line N    raise the error bit when line N starts executing\n"
            "  --drop-every N       execute every Nth command but send no reply\n"
            "  --garble-every N     corrupt the reply to every Nth command\n"

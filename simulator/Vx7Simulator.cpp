@@ -26,6 +26,8 @@ MotionConfig MotionConfigOf(const SimOptions& options)
     config.FifoDepth = options.FifoDepth;
     config.Limits = options.Limits;
     config.ErrorAtLine = options.ErrorAtLine;
+    config.SwitchesStop = options.SwitchesStop;
+    config.Plates = options.Plates;
     return config;
 }
 } // namespace
@@ -66,6 +68,7 @@ std::string Vx7Simulator::Start(const SimOptions& options)
     faults_ = std::make_unique<FaultInjector>(options.Faults);
     pacer_ = std::make_unique<LinePacer>(options.Baud);
     startTime_ = Clock::now();
+    stoppedAt_.reset();
     stopRequested_ = false;
     running_ = true;
     log_.Note("device on " + devicePath_);
@@ -74,6 +77,7 @@ std::string Vx7Simulator::Start(const SimOptions& options)
         // at 921600 baud a byte lasts 11 us.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         Serve();
+        StopClock();
         running_ = false;
     });
     return devicePath_;
@@ -112,6 +116,22 @@ void Vx7Simulator::CloseWakePipe()
 double Vx7Simulator::SimulatedNow() const
 {
     return std::chrono::duration<double>(Clock::now() - startTime_).count() * options_.TimeScale;
+}
+
+void Vx7Simulator::StopClock()
+{
+    std::lock_guard lock(modelMutex_);
+    stoppedAt_ = SimulatedNow();
+}
+
+StepPoint Vx7Simulator::PhysicalPosition() const
+{
+    std::lock_guard lock(modelMutex_);
+    if (!model_)
+        return {};
+    MotionController& motion = model_->State().Motion;
+    motion.AdvanceTo(stoppedAt_ ? *stoppedAt_ : SimulatedNow());
+    return motion.PhysicalPosition();
 }
 
 bool Vx7Simulator::WaitUntil(Clock::time_point when)
@@ -182,7 +202,11 @@ bool Vx7Simulator::HandleLine(const std::string& line)
         log_.Note("silent: ignored");
         return true;
     }
-    std::string reply = model_->Handle(line, SimulatedNow());
+    std::string reply;
+    {
+        std::lock_guard lock(modelMutex_);
+        reply = model_->Handle(line, SimulatedNow());
+    }
     if (reply.empty()) {
         log_.Note("not answered");
         return true;

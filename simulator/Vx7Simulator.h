@@ -2,7 +2,7 @@
 //
 // One thread reads request lines from the master side, has the device model answer them and
 // writes the replies back, with the configured pacing and faults. The model runs on simulated
-// time (real time times the time scale) and is touched by this thread only.
+// time (real time times the time scale); its clock stops when the thread ends.
 #pragma once
 
 #include "DeviceModel.h"
@@ -16,6 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,6 +36,9 @@ public:
     // False once stopped, or after the line was closed on its own (--close-after).
     bool Running() const { return running_.load(); }
     const std::string& DevicePath() const { return devicePath_; }
+    // Where the four axes are in physical steps (set position changes the counters only): now
+    // while running, where they were when it stopped afterwards.
+    StepPoint PhysicalPosition() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -43,6 +48,8 @@ private:
     SymlinkGuard link_;
     TrafficLog log_;
     std::unique_ptr<DeviceModel> model_;
+    mutable std::mutex modelMutex_;     // the serving thread against PhysicalPosition
+    std::optional<double> stoppedAt_;   // simulated time the serving thread ended, under modelMutex_
     std::unique_ptr<FaultInjector> faults_;
     std::unique_ptr<LinePacer> pacer_;
     std::string devicePath_;
@@ -57,6 +64,7 @@ private:
     bool HandleLine(const std::string& line); // false when the line was closed
     bool Send(const std::string& bytes);
     double SimulatedNow() const;
+    void StopClock();
     void LetClientReadLastReply();
     void CloseLine();
     void CloseWakePipe();

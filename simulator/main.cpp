@@ -1,4 +1,5 @@
-// vx7sim: a simulated VX7 on a pseudo-terminal, until SIGINT or SIGTERM.
+// vx7sim: a simulated VX7 on a pseudo-terminal, until SIGINT or SIGTERM. The last line it writes
+// tells where the axes physically ended, for whoever started it.
 #include "SimOptionsParser.h"
 #include "Vx7Simulator.h"
 
@@ -25,6 +26,14 @@ void WaitForEnd(const Vx7Simulator& simulator, const sigset_t& signals)
     while (simulator.Running())
         if (sigtimedwait(&signals, nullptr, &tick) > 0)
             return;
+}
+
+void PrintPhysical(const StepPoint& physical)
+{
+    std::printf("physical %lld %lld %lld %lld\n", static_cast<long long>(physical[0]),
+                static_cast<long long>(physical[1]), static_cast<long long>(physical[2]),
+                static_cast<long long>(physical[3]));
+    std::fflush(stdout);
 }
 } // namespace
 
@@ -54,5 +63,6 @@ int main(int argc, char** argv)
     }
     WaitForEnd(simulator, signals);
     simulator.Stop();
+    PrintPhysical(simulator.PhysicalPosition());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -46,6 +47,8 @@ public:
         }
         const std::optional<FifoItem> item = FifoItemOfLine(line);
         const CommandRun run = item ? device_.Run(*item) : CommandRun{};
+        if (run.Path && input_.Travel.Active() && !refusal_)
+            refusal_ = input_.Travel.Check(*run.Path, std::holds_alternative<ArcMoveItem>(*item), tag);
         if (run.Path) {
             path_.Follow(*run.Path, input_.ArcToleranceSteps, input_.MaxArcChords);
             lengthSteps_ += run.Path->Length();
@@ -76,6 +79,8 @@ public:
     }
 
     void LineDone() { secondsAfterLine_.push_back(static_cast<float>(clock_.DeviceDone())); }
+    // The first move that leaves the travel.
+    const std::optional<std::string>& Refusal() const { return refusal_; }
 
 private:
     const PreviewInput& input_;
@@ -85,6 +90,7 @@ private:
     double lengthSteps_ = 0;
     std::size_t deviceLines_ = 0;
     std::vector<float> secondsAfterLine_;
+    std::optional<std::string> refusal_;
 };
 
 } // namespace
@@ -110,6 +116,12 @@ JobPreview PreviewJob(const LineStore& gcode, const PreviewInput& input, std::st
             preview.Status = PreviewStatus::Failed;
             preview.Translation = FaultOf(converter, result, i);
             preview.Error = TranslateErrorText(preview.Translation);
+            preview.Notes = converter.Report().Texts();
+            return preview;
+        }
+        if (planner.Refusal()) {
+            preview.Status = PreviewStatus::Failed;
+            preview.Error = *planner.Refusal();
             preview.Notes = converter.Report().Texts();
             return preview;
         }

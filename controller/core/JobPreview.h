@@ -11,6 +11,7 @@
 #include "MachineSettings.h"
 #include "PlannedPath.h"
 #include "TranslateJob.h"
+#include "TravelCheck.h"
 #include "uGCodeParameter.h"
 
 #include <array>
@@ -41,13 +42,17 @@ struct PreviewInput {
     // reserved at the start and taken as points come; 0 keeps none, and the
     // facts still count every point.
     std::size_t MaxPoints = 20'000'000;
+    // The machine's travel, where it is checked: a move that leaves it
+    // fails the preview with the refusal RUN gives.
+    TravelGuard Travel;
 };
 
 enum class PreviewStatus { Planned, Failed, Cancelled };
 
 struct JobPreview {
     PreviewStatus Status = PreviewStatus::Planned;
-    // When Failed: the faulty line and RUN's message for it.
+    // When Failed: the faulty line and RUN's message for it (or the travel's
+    // refusal, with a translation that went through).
     TranslateOutcome Translation;
     std::string Error;
     // Empty and zero unless Planned.

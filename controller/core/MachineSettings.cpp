@@ -66,7 +66,8 @@ void MachineSettings::Read(const SettingsFile& file)
             *key.IntegerField = static_cast<std::uint32_t>(*value);
         }
     }
-    ReadCoordinates(file, Coordinates, CoordinateProblems);
+    ReadCoordinates(file, Coordinates, Problems);
+    Setup.Read(file, Problems);
 }
 
 bool MachineSettings::Write(SettingsFile& file, char decimalSep) const

@@ -1,10 +1,11 @@
 // The machine keys of the Settings section of vx7settings.ini: read with
 // their defaults, applied to the machine parameters, captured and written
-// back; and the coordinate systems the file keeps, read and applied with
-// them (their own parts are written by SaveCoordinates, never by Write).
+// back; and the coordinate systems and the machine's setup that the file
+// keeps, read with them and written by their own saves, never by Write.
 #pragma once
 
 #include "CoordinateSystems.h"
+#include "MachineSetup.h"
 #include "SettingsFile.h"
 #include "uGCodeParameter.h"
 
@@ -40,10 +41,11 @@ struct MachineSettings {
     // MaxArcTolerance, and a value that is not above 0 takes the default.
     double ArcTolerance = TGCodeParam::DefaultArcToleranceMm;
     static constexpr double MaxArcTolerance = 1.0;
-    // The work offsets, the active one and the G28/G30 positions, and the
-    // damaged entries among them.
+    // The work offsets, the active one and the G28/G30 positions; homing,
+    // travel, jog and plate; and the damaged entries among them.
     CoordinateSystems Coordinates;
-    std::vector<std::string> CoordinateProblems;
+    MachineSetup Setup;
+    std::vector<std::string> Problems;
 
     // A missing key or one that does not convert keeps its default. The
     // floats ("UnitsPerStep", "RapidRate", "ArcTolerance") read with "." or

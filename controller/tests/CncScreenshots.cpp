@@ -1,5 +1,5 @@
 // Saves pictures of the main window's tabs for a look at the layout:
-// cnc_screenshots <cnc.png> <settings.png> <offsets.png> [job file]
+// cnc_screenshots <cnc.png> <settings.png> <offsets.png> <machine.png> [job file]
 #include "UnitMain.h"
 
 #include "uVX7Converter.h"
@@ -29,11 +29,11 @@ void ShowSomeOffsets(Tfmmain& window)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 4)
+    if (argc < 5)
         return 2;
     Tfmmain window(QDir::temp().filePath(QStringLiteral("cnc-screenshot-settings.ini")).toStdString());
-    if (argc > 4) {
-        window.LoadGCodeFile(QString::fromLocal8Bit(argv[4]));
+    if (argc > 5) {
+        window.LoadGCodeFile(QString::fromLocal8Bit(argv[5]));
         window.TranslateJob();
     }
     window.SetStatusText(QStringLiteral("Open ComPort:..SUCCESS (0x00000000)"));
@@ -47,5 +47,8 @@ int main(int argc, char* argv[])
     window.PageControl1->setCurrentIndex(2);
     QApplication::processEvents();
     saved = window.grab().save(QString::fromLocal8Bit(argv[3])) && saved;
+    window.PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    saved = window.grab().save(QString::fromLocal8Bit(argv[4])) && saved;
     return saved ? 0 : 1;
 }

@@ -30,6 +30,11 @@ public:
 
     std::string At(double time, const std::string& request) { return model_.Handle(request, time); }
     ActsReply Acts(double time) { return ParseActs(model_.Handle("g10", time)); }
+    StepPoint Physical(double time)
+    {
+        model_.State().Motion.AdvanceTo(time);
+        return model_.State().Motion.PhysicalPosition();
+    }
 
 private:
     DeviceModel model_;

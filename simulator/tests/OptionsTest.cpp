@@ -40,10 +40,39 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithTheirName)
         {"--baud", "9600baud"},   {"--limit-x", "500:-100"}, {"--limit-y", "5"},    {"--limit-z", "1:x"},
         {"--drop-every", "0"},    {"--late-ms", "-1"},      {"--error-at-line", "-3"}, {"--link"},
         {"--close-after", " 2"},  {"--frobnicate", "1"},
+        {"--switches-stop", "maybe"}, {"--switches-stop", ""},  {"--plate", "Z:-300"},   {"--plate", "Q:5:LZ"},
+        {"--plate", "Z:5:LQ"},    {"--plate", "Z:5:XZ"},    {"--plate", "Z:5:L"},   {"--plate", "Z::LZ"},
+        {"--plate", "ZZ:5:LZ"},   {"--plate", "Z:5:LZ:"},   {"--plate", "Z:2147483648:LZ"},
+        {"--plate", "Z:-2147483649:LZ"},
     };
     for (const auto& args : cases) {
         ParsedOptions parsed = ParseSimOptions(args);
         EXPECT_NE(parsed.Error.find(args[0]), std::string::npos) << args[0] << ": " << parsed.Error;
+    }
+}
+
+TEST(OptionsTest, SwitchesStopUnlessToldNo)
+{
+    EXPECT_TRUE(ParseSimOptions({}).Options.SwitchesStop);
+    EXPECT_TRUE(ParseSimOptions({"--switches-stop", "yes"}).Options.SwitchesStop);
+    ParsedOptions goingOn = ParseSimOptions({"--switches-stop", "no"});
+    EXPECT_EQ(goingOn.Error, "");
+    EXPECT_FALSE(goingOn.Options.SwitchesStop);
+}
+
+TEST(OptionsTest, EveryPlateIsKeptInOrder)
+{
+    ParsedOptions parsed = ParseSimOptions({"--plate", "Z:-300:LZ", "--plate", "x:2147483647:rU", "--plate",
+                                            "U:-2147483648:Ly"});
+    ASSERT_EQ(parsed.Error, "");
+    const std::vector<TouchPlate>& plates = parsed.Options.Plates;
+    ASSERT_EQ(plates.size(), 3u);
+    const TouchPlate expected[] = {{2, -300, {2, false}}, {0, 2147483647, {3, true}}, {3, -2147483647 - 1, {1, false}}};
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        EXPECT_EQ(plates[i].Axis, expected[i].Axis) << i;
+        EXPECT_EQ(plates[i].Position, expected[i].Position) << i;
+        EXPECT_EQ(plates[i].Input.Axis, expected[i].Input.Axis) << i;
+        EXPECT_EQ(plates[i].Input.High, expected[i].Input.High) << i;
     }
 }
 

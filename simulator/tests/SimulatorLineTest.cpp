@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +180,51 @@ TEST_F(LineTest, TravelLimitOptionStopsMoveWithErrorAndSwitch)
     ActsReply hit = Acts();
     EXPECT_EQ(hit.X, 500);
     EXPECT_EQ(hit.Status & 0xFF0000FFu, 0x01000001u); // RX switch and flag
+}
+
+// The plate and the switch mode reach the device; where the axes ended stays readable after it stopped.
+TEST(PlateLineTest, PhysicalEndFollowsTheSwitchModeAndNotSetPosition)
+{
+    struct Case {
+        bool SwitchesStop;
+        std::int64_t EndZ;
+        bool Error;
+    };
+    for (const Case& c : {Case{true, -300, true}, Case{false, -1000, false}}) {
+        SCOPED_TRACE(c.SwitchesStop ? "stopping" : "going on");
+        SimOptions options = Scaled(100);
+        options.SwitchesStop = c.SwitchesStop;
+        options.Plates = {{2, -300, {2, false}}};
+        Vx7Simulator sim;
+        SimPort port(sim.Start(options));
+        auto acts = [&] { return ParseActs(port.Exchange("g10")); };
+        ASSERT_EQ(port.Exchange("s51:N1Z-1000"), "s51:;");
+        ASSERT_TRUE(PollUntil([&] {
+            ActsReply now = acts();
+            return now.RunState() == 0 && !now.Fifo();
+        }));
+        ActsReply end = acts();
+        EXPECT_EQ(end.Z, c.EndZ);
+        EXPECT_EQ(end.Switches(), 0x40u);
+        EXPECT_EQ(end.Error(), c.Error);
+        ASSERT_EQ(port.Exchange("s61:Z0"), "s61:;");
+        ASSERT_TRUE(PollUntil([&] { return port.Exchange("g6") == "g6:0;0;0;0;"; }));
+        EXPECT_EQ(sim.PhysicalPosition(), (StepPoint{0, 0, c.EndZ, 0}));
+        sim.Stop();
+        EXPECT_EQ(sim.PhysicalPosition(), (StepPoint{0, 0, c.EndZ, 0}));
+    }
+}
+
+TEST_F(LineTest, PhysicalPositionHoldsStillOnceStopped)
+{
+    Open(Scaled(1));
+    ASSERT_EQ(port->Exchange("s51:N1Y100000"), "s51:;");
+    ASSERT_TRUE(PollUntil([&] { return Acts().Y > 0; }));
+    sim.Stop();
+    StepPoint stopped = sim.PhysicalPosition();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(sim.PhysicalPosition(), stopped);
+    EXPECT_GT(stopped[1], 0);
 }
 
 TEST_F(LineTest, ErrorAtLineOptionRaisesErrorBitAtThatLine)
