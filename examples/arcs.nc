@@ -1,4 +1,4 @@
-(Circle of radius 15 mm around 20,20 and a flower of arcs: G2/G3 with centres in I/J)
+(Circle of radius 15 mm around 20,20 and a flower of arcs, 35 x 35 mm in all: G2/G3 with centres in I/J)
 G21 G90 G17 G91.1
 G0 Z5
 G0 X5 Y20

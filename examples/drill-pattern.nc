@@ -1,4 +1,4 @@
-(Drill pattern in relative moves: rapid, plunge, dwell at the bottom, retract)
+(Drill pattern in relative moves, 25 x 25 mm: rapid, plunge, dwell at the bottom, retract)
 G21 G17
 G90 G0 Z5
 G0 X10 Y10

@@ -1,4 +1,4 @@
-(A helical bore and a drilling pattern, as CAM programs write them)
+(A helical bore and a drilling pattern, 60 x 30 mm, as CAM programs write them)
 (The spindle and coolant are switched by hand: their codes are passed over with a note)
 %
 G90 G94 G17 G21 G40 G49 G80

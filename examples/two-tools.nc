@@ -1,4 +1,4 @@
-(Two tools, as a hobby-router post writes them: the job stops at each tool change)
+(Two tools, 30 x 30 mm, as a hobby-router post writes them: the job stops at each tool change)
 G21 G90 G17
 G28 G91 Z0
 G90

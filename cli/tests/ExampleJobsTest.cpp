@@ -53,4 +53,50 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleJobs, ::testing::Combine(::testing::Va
                              return name;
                          });
 
+// The profile a first ./run writes: each example comes out the size its
+// first comment states ("40 x 40 mm"), in a time a user waits for.
+class FirstRunProfile : public ::testing::TestWithParam<const char*> {};
+
+double Fact(const std::string& facts, const std::string& name)
+{
+    const std::size_t at = facts.find(name + "=");
+    return at == std::string::npos ? -1 : std::stod(facts.substr(at + name.size() + 1));
+}
+
+TEST_P(FirstRunProfile, ExamplesHaveTheirStatedSize)
+{
+    ScratchDir scratch("vx7cli-first-run");
+    const std::string settings = scratch.Write("vx7settings.ini", "[Ports]\nCOM1=/dev/null\n");
+    const ProgramRun profile = RunProgram(FIRST_RUN_PROFILE, {settings});
+    ASSERT_EQ(profile.exitStatus, 0) << profile.err;
+    EXPECT_NE(profile.out.find("First run:"), std::string::npos) << profile.out;
+    // Once only: a Settings section that is there stays as it is.
+    const std::string written = Slurp(settings);
+    EXPECT_EQ(RunProgram(FIRST_RUN_PROFILE, {settings}).out, "");
+    EXPECT_EQ(Slurp(settings), written);
+
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + GetParam() + ".nc";
+    std::ifstream job(path);
+    std::string comment;
+    std::getline(job, comment);
+    double width = 0, height = 0;
+    const std::size_t by = comment.find(" x ");
+    ASSERT_NE(by, std::string::npos) << comment;
+    width = std::stod(comment.substr(comment.rfind(' ', by - 1) + 1));
+    height = std::stod(comment.substr(by + 3));
+    const ProgramRun run = RunProgram(VX7CLI_PATH, {"estimate", "--settings", settings, path});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NEAR(Fact(run.out, "x_max") - Fact(run.out, "x_min"), width, 0.01) << comment;
+    EXPECT_NEAR(Fact(run.out, "y_max") - Fact(run.out, "y_min"), height, 0.01) << comment;
+    const double seconds = Fact(run.out, "time_s");
+    EXPECT_GT(seconds, 10);
+    EXPECT_LT(seconds, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FirstRunProfile, ::testing::ValuesIn(Jobs), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
+
 } // namespace
