@@ -78,6 +78,7 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     });
     routineRunner_ = new MachineRoutineRunner(this);
     InstallHeldJog();
+    InstallJobFiles();
     ConnectHandlers();
     FormCreate();
 }
@@ -329,7 +330,8 @@ void Tfmmain::UpdateControls(bool running)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
-             btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez})
+             btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez,
+             btn_recent})
         control->setEnabled(!running);
 }
 

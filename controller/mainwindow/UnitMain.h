@@ -12,6 +12,7 @@
 #include "UnitComport.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,9 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QDragEnterEvent;
+class QDropEvent;
+class QFileSystemWatcher;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
@@ -107,6 +111,11 @@ public:
 
     // ---- job ----
     void btn_fileClick();
+    // The last eight job files loaded, newest first (section Recent).
+    QStringList RecentFiles() const;
+    void OpenRecentFile(const QString& path);
+    // The loaded file changed on disk: offered again while no job runs.
+    void JobFileChanged();
     bool LoadGCodeFile(const QString& path);
     bool TranslateJob();
     void btn_runClick();
@@ -191,6 +200,7 @@ public:
     QPushButton* btn_hidepath = nullptr;
 
     QPushButton* btn_file = nullptr;
+    QToolButton* btn_recent = nullptr;
     // The loaded job's extent, path length and run time, or why it has none.
     QLabel* lb_jobfacts = nullptr;
     QLabel* lb_cnum = nullptr;
@@ -280,6 +290,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -343,6 +355,11 @@ private:
     // is stopped.
     void LeaveMachineAlone();
     void InstallHeldJog();
+    void InstallJobFiles();
+    void SaveRecentFiles(const QStringList& files);
+    void RememberJobFile(const QString& path);
+    void FillRecentMenu();
+    void WatchJobFile(const QString& path);
     void StartHeldJog();
     void SendJogPiece();
     void FeedHeldJog();
@@ -451,6 +468,11 @@ private:
     } heldJog_;
     QTimer* jogHoldTimer_ = nullptr;
     QTimer* jogFeedTimer_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QFileSystemWatcher* fileWatcher_ = nullptr;
+    QTimer* reloadTimer_ = nullptr;
+    // The job file loaded, watched for changes; empty without one.
+    QString loadedFile_;
     // Progress and time as the panels 1 to 4 show them; 5 is the time left.
     std::array<QLabel*, 6> statusPanels_{};
     JobPreviewer* previewer_ = nullptr;

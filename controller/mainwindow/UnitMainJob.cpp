@@ -16,6 +16,7 @@ void Tfmmain::ClearListings()
 {
     DropPreview();
     jobOrigin_.reset();
+    WatchJobFile({});
     gcodeModel_->Replace([](LineStore& lines) { lines.Clear(); });
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
 }
@@ -39,9 +40,12 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
         ::LoadGCodeFile(path.toLocal8Bit().toStdString(), lines, error);
     });
     if (!error.empty()) {
+        WatchJobFile({});
         ShowMessage(QString::fromLocal8Bit(error.c_str()));
         return false;
     }
+    WatchJobFile(path);
+    RememberJobFile(path);
     StartPreview();
     return true;
 }

@@ -181,7 +181,14 @@ QWidget* Tfmmain::BuildListingArea()
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     btn_file = Named(new QPushButton(QStringLiteral("Load File")), "btn_file");
-    layout->addWidget(btn_file, 0, Qt::AlignLeft);
+    btn_recent = Named(new QToolButton, "btn_recent");
+    btn_recent->setText(QStringLiteral("Recent files"));
+    btn_recent->setPopupMode(QToolButton::InstantPopup);
+    auto* files = new QHBoxLayout;
+    files->addWidget(btn_file);
+    files->addWidget(btn_recent);
+    files->addStretch(1);
+    layout->addLayout(files);
 
     auto* counters = new QGridLayout;
     lb_cnum = BoldLabel(QStringLiteral("0"), "lb_cnum");

@@ -69,12 +69,13 @@ protected:
         device_ = std::make_unique<FaultDevice>(GetParam(), dir_.path().toStdString());
         EXPECT_FALSE(device_->Path().empty());
         WriteSettings("[Ports]\nCOM7=" + device_->Path() + "\n" + FaultSettings(DecimalSeparator().toLatin1()));
-        settings_ = ReadBytes(SettingsPath());
         chosenFile_ = WriteFile("job.nc", FaultJob());
         Tfmmain& w = OpenWindow();
         w.ConnectTimeoutMs = FaultReadTimeoutMs;
         w.ed_comnr->setText(QStringLiteral("7"));
         w.btn_fileClick();
+        // As loading left it (the file joins the recent ones).
+        settings_ = ReadBytes(SettingsPath());
         gcode_ = Rows(*w.lb_gcode->model());
         // Connection and RUN without serving events in between: the
         // engine's first status read waits for its display, which then
