@@ -66,6 +66,7 @@ public:
         facts.Lines = lines;
         facts.DeviceLines = deviceLines_;
         facts.LengthUnit = param.LengthUnit();
+        facts.UnitsPerStep = unitsPerStep;
         facts.XMin = extents.Min[0];
         facts.XMax = extents.Max[0];
         facts.YMin = extents.Min[1];

@@ -46,7 +46,8 @@ bool IsHomeOrder(std::string_view text)
 std::vector<Key> Keys(MachineSetup& s)
 {
     std::vector<Key> keys = {{"HomeOrder", Kind::Order, nullptr, nullptr, nullptr, &s.HomeOrder},
-                             {"HomingSearch", Kind::Float, &s.HomingSearch}};
+                             {"HomingSearch", Kind::Float, &s.HomingSearch},
+                             {"SafeZ", Kind::Float, &s.SafeZ}};
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const std::string prefix = std::string(1, AxisPrefixes[axis]) + ".";
         AxisSetup& a = s.Axes[axis];
@@ -191,6 +192,7 @@ std::string MachineSetup::Problem() const
 void MachineSetup::ConvertLengths(double factor)
 {
     HomingSearch *= factor;
+    SafeZ *= factor;
     for (AxisSetup& axis : Axes) {
         for (double* length : {&axis.HomeSeek, &axis.HomeLocate, &axis.HomePullOff, &axis.HomePosition,
                                &axis.TravelMin, &axis.TravelMax, &axis.JogSpeed})

@@ -44,6 +44,9 @@ struct MachineSetup {
     // Axis letters, each at most once.
     std::string HomeOrder = "ZXY";
     double HomingSearch = 0;
+    // The machine Z high enough to travel over the work (once Z has its
+    // reference).
+    double SafeZ = 0;
     std::array<AxisSetup, 3> Axes{};
     PlateSetup Plate;
 

@@ -331,7 +331,7 @@ void Tfmmain::UpdateControls(bool running)
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
              btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez,
-             btn_recent})
+             btn_recent, btn_outline})
         control->setEnabled(!running);
 }
 
@@ -339,6 +339,8 @@ void Tfmmain::UpdateControls(bool running)
 void Tfmmain::LeaveMachineAlone()
 {
     StopHeldJog();
+    if (outlineRunning_)
+        StopMotion();
     const bool routine = MachineRoutineRunning();
     routineRunner_->Finish();
     if (routine && ComPortIsOpen(PortHandle))

@@ -165,6 +165,9 @@ public:
     // button stops the machine ----
     void btn_homeClick();
     void btn_probezClick();
+    // Traces the loaded job's XY rectangle; pressed again, stops it.
+    void btn_outlineClick();
+    bool OutlineRunning() const { return outlineRunning_; }
     // A homing cycle or a probe runs.
     bool MachineRoutineRunning() const;
 
@@ -227,6 +230,7 @@ public:
     QPushButton* btn_clearfixture = nullptr;
     QPushButton* btn_home = nullptr;
     QPushButton* btn_probez = nullptr;
+    QPushButton* btn_outline = nullptr;
 
     // The machine page, one set of fields per axis X, Y, Z.
     struct AxisSetupFields {
@@ -245,6 +249,7 @@ public:
     std::array<AxisSetupFields, 3> AxisFields{};
     QLineEdit* ed_homeorder = nullptr;
     QLineEdit* ed_homingsearch = nullptr;
+    QLineEdit* ed_safez = nullptr;
     QComboBox* cb_plateinput = nullptr;
     QLineEdit* ed_platethickness = nullptr;
     QLineEdit* ed_platespeed = nullptr;
@@ -364,6 +369,10 @@ private:
     void SendJogPiece();
     void FeedHeldJog();
     void StopHeldJog();
+    void WatchOutline();
+    // Soft-stops whatever the pad or the outline set moving; the FIFO is
+    // emptied once the machine stands.
+    void StopMotion();
     // ---- the machine's travel ----
     // The travel as jobs and jogs are checked against it: the axes that
     // check it and have a reference.
@@ -465,7 +474,11 @@ private:
         bool Moving = false;
         // Soft-stopped: the FIFO is emptied once the machine stands.
         bool Stopping = false;
+        // What stopped, for the status line: "jog", "outline", "softstop".
+        const char* Label = "jog";
     } heldJog_;
+    bool outlineRunning_ = false;
+    std::int32_t outlineLast_ = 0;
     QTimer* jogHoldTimer_ = nullptr;
     QTimer* jogFeedTimer_ = nullptr;
     QMenu* recentMenu_ = nullptr;

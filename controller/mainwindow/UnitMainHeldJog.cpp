@@ -126,7 +126,7 @@ bool Tfmmain::HeldJogActive() const
 
 void Tfmmain::JogPressed(int tag)
 {
-    if (tag < 0 || tag >= 6 || heldJog_.Tag >= 0 || HeldJogActive() || !btn_xplus->isEnabled())
+    if (tag < 0 || tag >= 6 || heldJog_.Tag >= 0 || HeldJogActive() || outlineRunning_ || !btn_xplus->isEnabled())
         return;
     heldJog_.Tag = tag;
     jogHoldTimer_->start();
@@ -168,6 +168,7 @@ void Tfmmain::StartHeldJog()
         }
     }
     heldJog_.Moving = true;
+    heldJog_.Label = "jog";
     SetStatusText(QStringLiteral("jog:..held"));
     for (int k = 0; k < PiecesAhead; ++k)
         SendJogPiece();
@@ -201,6 +202,10 @@ void Tfmmain::FeedHeldJog()
         return;
     }
     const DeviceActs& acts = stored_.Acts;
+    if (outlineRunning_) {
+        WatchOutline();
+        return;
+    }
     if (heldJog_.Moving) {
         const std::int32_t running = acts.CurrentLine >= FirstPieceNumber ? acts.CurrentLine : FirstPieceNumber;
         if (heldJog_.LastNumber - running < PiecesAhead - 1)
@@ -211,13 +216,14 @@ void Tfmmain::FeedHeldJog()
     // the default speeds come back.
     if (heldJog_.Stopping && acts.RunState == 0) {
         jogFeedTimer_->stop();
+        const QString label = QString::fromLatin1(heldJog_.Label);
         heldJog_ = HeldJogState{};
         ResetFifo(PortHandle);
         const DeviceSpeeds speeds = DefaultSpeeds();
         for (const std::string& line : {"s5:" + std::to_string(speeds.Vmax), "s6:" + std::to_string(speeds.Vmin),
                                         "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)})
             SendCommandLine(PortHandle, line);
-        SetStatusText(QStringLiteral("jog:..stopped"));
+        SetStatusText(label + QStringLiteral(":..stopped"));
     }
 }
 
@@ -244,12 +250,8 @@ void Tfmmain::EscapePressed()
     } else if (publishedMode_ == 1) {
         btn_pauseClick();
     } else if (ComPortIsOpen(PortHandle) && publishedMode_ == 0) {
-        SetStatusText(QStringLiteral("softstop:..") +
-                      QString::fromLocal8Bit(ResultCodeText(::SoftStop(PortHandle)).c_str()));
-        // A soft stop holds the FIFO: emptied once the machine stands, so
-        // that the next jog goes.
-        heldJog_.Stopping = true;
-        jogFeedTimer_->start();
+        heldJog_.Label = outlineRunning_ ? "outline" : "softstop";
+        StopMotion();
     }
 }
 

@@ -130,8 +130,11 @@ QWidget* Tfmmain::BuildCncTab()
     btn_probez = Named(new QPushButton(QStringLiteral("Probe Z")), "btn_probez");
     connect(btn_home, &QPushButton::clicked, this, [this] { btn_homeClick(); });
     connect(btn_probez, &QPushButton::clicked, this, [this] { btn_probezClick(); });
+    btn_outline = Named(new QPushButton(QStringLiteral("Outline")), "btn_outline");
+    connect(btn_outline, &QPushButton::clicked, this, [this] { btn_outlineClick(); });
     machineButtons->addWidget(btn_home);
     machineButtons->addWidget(btn_probez);
+    machineButtons->addWidget(btn_outline);
     machineButtons->addStretch(1);
     jogRow->addLayout(machineButtons);
     jogRow->addWidget(BuildNotice(), 1);

@@ -86,6 +86,9 @@ QWidget* Tfmmain::BuildMachineTab()
     grid->addWidget(ed_homeorder, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Longest search")), row, 0);
     grid->addWidget(ed_homingsearch, row++, 1);
+    ed_safez = NumberEdit("ed_safez");
+    grid->addWidget(new QLabel(QStringLiteral("Safe Z (machine)")), row, 0);
+    grid->addWidget(ed_safez, row++, 1);
     grid->setColumnStretch(4, 1);
     outer->addWidget(box);
 
@@ -137,6 +140,7 @@ void Tfmmain::ShowMachineSetup()
     }
     ed_homeorder->setText(QString::fromStdString(s.HomeOrder));
     ed_homingsearch->setText(Number(s.HomingSearch));
+    ed_safez->setText(Number(s.SafeZ));
     cb_plateinput->setCurrentIndex(s.Plate.Input + 1);
     ed_platethickness->setText(Number(s.Plate.Thickness));
     ed_platespeed->setText(Number(s.Plate.Speed));
@@ -165,6 +169,7 @@ MachineSetup Tfmmain::SetupFromFields() const
     }
     s.HomeOrder = ed_homeorder->text().trimmed().toUpper().toStdString();
     s.HomingSearch = ParseFloat(ed_homingsearch->text());
+    s.SafeZ = ParseFloat(ed_safez->text());
     s.Plate.Input = cb_plateinput->currentIndex() - 1;
     s.Plate.Thickness = ParseFloat(ed_platethickness->text());
     s.Plate.Speed = ParseFloat(ed_platespeed->text());

@@ -1,6 +1,7 @@
 // A job's moves against the machine's travel: lines and arcs that bulge
 // out, a machine outside that comes back, the refusal's wording in either
-// direction of the steps, and a jog cut at the limit.
+// direction of the steps, a jog cut at the limit, and the outline's moves.
+#include "JobOutline.h"
 #include "TravelCheck.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,30 @@ TEST(TravelCheck, JogsAreCutAtTheLimit)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CutToTravel(limits, c.Axis, c.From, c.Steps), c.Cut) << c.Axis << " " << c.From << " " << c.Steps;
+}
+
+} // namespace
+
+namespace {
+
+// The outline: up first (never down), the four corners, back over the
+// start, down to where Z stood; every move numbered.
+TEST(JobOutline, UpRoundTheBoxBackAndDown)
+{
+    const JobOutline outline = OutlineMoves({5, 6, -100, 0}, {0, 40, -10, 30}, 2000, 1);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < outline.Lines.Count(); ++i)
+        lines.emplace_back(outline.Lines.Line(i));
+    const std::vector<std::string> expected = {
+        "s51:N700000000Z2000",       "s51:N700000001X0Y-10",   "s51:N700000002X40Y-10",
+        "s51:N700000003X40Y30",      "s51:N700000004X0Y30",    "s51:N700000005X0Y-10",
+        "s51:N700000006X5Y6",        "s51:N700000007Z-100",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(outline.LastNumber, 700000007);
+    // Above the travel height already, or with up the other way: Z stays.
+    EXPECT_EQ(OutlineMoves({0, 0, 3000, 0}, {}, 2000, 1).Lines.Line(0), "s51:N700000000Z3000");
+    EXPECT_EQ(OutlineMoves({0, 0, 3000, 0}, {}, 2000, -1).Lines.Line(0), "s51:N700000000Z2000");
 }
 
 } // namespace

@@ -215,6 +215,93 @@ TEST_P(MachineWindowTest, RunChecksTheTravel)
 INSTANTIATE_TEST_SUITE_P(Switches, MachineWindowTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "StopTheAxis" : "OnlyReport"); });
 
+// The outline of the square job: round its rectangle above the work and
+// back to where it started; the button stops it at once.
+class OutlineTest : public CncWindowTest {
+protected:
+    void TearDown() override
+    {
+        CloseWindow();
+        simulator_.Stop();
+    }
+    Tfmmain& Loaded()
+    {
+        SimOptions options;
+        options.TimeScale = 20;
+        const std::string path = simulator_.Start(options);
+        WriteSettings("[Ports]\nCOM7=" + path + "\n" + MachineSection());
+        chosenFile_ = WriteFile("box.nc", "G21 G90 G0 Z1\nG1 X4 F600\nG1 Y3\nG0 X0 Y0\n");
+        Tfmmain& w = OpenWindow();
+        w.ed_comnr->setText(QStringLiteral("7"));
+        w.BtnComportClick();
+        EXPECT_TRUE(w.Engine);
+        w.btn_fileClick();
+        EXPECT_TRUE(WaitUntil([&] { return w.PreviewShown(); }, 5000));
+        return w;
+    }
+    std::int64_t Physical(int axis) const { return simulator_.PhysicalPosition()[static_cast<std::size_t>(axis)]; }
+
+    Vx7Simulator simulator_;
+};
+
+TEST_F(OutlineTest, TracesTheRectangleAndComesBack)
+{
+    Tfmmain& w = Loaded();
+    w.btn_outline->click();
+    EXPECT_EQ(w.btn_outline->text(), "Stop");
+    std::int64_t farthestX = 0, farthestY = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            farthestX = std::max(farthestX, Physical(0));
+            farthestY = std::max(farthestY, Physical(1));
+            return !w.OutlineRunning();
+        },
+        10000));
+    EXPECT_EQ(w.StatusPanelText(0), "outline:..done");
+    EXPECT_EQ(farthestX, 4000);
+    EXPECT_EQ(farthestY, 3000);
+    EXPECT_EQ(Physical(0), 0);
+    EXPECT_EQ(Physical(1), 0);
+    EXPECT_EQ(Physical(2), 0);
+    EXPECT_EQ(w.btn_outline->text(), "Outline");
+}
+
+TEST_F(OutlineTest, StopsAtOnce)
+{
+    Tfmmain& w = Loaded();
+    w.btn_outline->click();
+    ASSERT_TRUE(WaitUntil([&] { return Physical(0) > 500; }, 5000));
+    w.btn_outline->click();
+    ASSERT_TRUE(WaitUntil([&] { return !w.HeldJogActive(); }, 5000));
+    EXPECT_EQ(w.StatusPanelText(0), "outline:..stopped");
+    const std::int64_t stopped = Physical(0);
+    QTest::qWait(200);
+    EXPECT_EQ(Physical(0), stopped);
+    EXPECT_LT(stopped, 4000);
+}
+
+// Like a job: with a reference it is checked against the travel.
+TEST_F(OutlineTest, CheckedAgainstTheTravel)
+{
+    Tfmmain& w = Loaded();
+    chosenFile_ = WriteFile("wide.nc", "G21 G90 G0 X6\n");
+    w.btn_fileClick();
+    ASSERT_TRUE(WaitUntil([&] { return w.PreviewShown(); }, 5000));
+    w.HomeX1Click(4);
+    ASSERT_TRUE(WaitUntil([&] { return w.PreviewShown(); }, 5000));
+    messages_.clear();
+    w.btn_outline->click();
+    EXPECT_EQ(messages_, QStringList{"Outline: load a job whose preview is shown first."});
+    w.Converter->Param.ReferenceKnown = {true, false, false};
+    chosenFile_ = WriteFile("inside.nc", "G21 G90 G0 X4\n");
+    w.btn_fileClick();
+    ASSERT_TRUE(WaitUntil([&] { return w.PreviewShown(); }, 5000));
+    messages_.clear();
+    w.btn_outline->click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !w.OutlineRunning(); }, 10000));
+}
+
 class MachinePageTest : public CncWindowTest {};
 
 TEST_F(MachinePageTest, SavedAndShownAgain)
