@@ -79,6 +79,7 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
     routineRunner_ = new MachineRoutineRunner(this);
     InstallHeldJog();
     InstallJobFiles();
+    InstallMdi();
     ConnectHandlers();
     FormCreate();
 }
@@ -331,7 +332,7 @@ void Tfmmain::UpdateControls(bool running)
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
              btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez,
-             btn_recent, btn_outline})
+             btn_recent, btn_outline, ed_mdi})
         control->setEnabled(!running);
 }
 

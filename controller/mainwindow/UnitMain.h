@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -168,6 +169,12 @@ public:
     // Traces the loaded job's XY rectangle; pressed again, stops it.
     void btn_outlineClick();
     bool OutlineRunning() const { return outlineRunning_; }
+    // ---- MDI: a typed line, run when no job does ----
+    void MdiEnter();
+    bool MdiRunning() const;
+    // Up (1) or Down (-1) through the lines typed before.
+    void RecallMdi(int older);
+    QLineEdit* ed_mdi = nullptr;
     // A homing cycle or a probe runs.
     bool MachineRoutineRunning() const;
 
@@ -369,6 +376,12 @@ private:
     void SendJogPiece();
     void FeedHeldJog();
     void StopHeldJog();
+    void FinishStop();
+    void InstallMdi();
+    QStringList LoadMdiHistory() const;
+    void RememberMdi(const QString& line);
+    void FeedMdi();
+    void TakeOverMdiChanges();
     void WatchOutline();
     // Soft-stops whatever the pad or the outline set moving; the FIFO is
     // emptied once the machine stands.
@@ -479,6 +492,17 @@ private:
     } heldJog_;
     bool outlineRunning_ = false;
     std::int32_t outlineLast_ = 0;
+    // The typed line's device lines not yet taken by the FIFO.
+    struct MdiState {
+        std::deque<std::string> Pending;
+        bool Sent = false;
+        std::uint64_t SentAtDisplay = 0;
+        std::vector<CoordinateChange> Changes;
+    } mdi_;
+    QStringList mdiHistory_;
+    int mdiRecall_ = -1;
+    // Status displays so far: a read newer than a moment.
+    std::uint64_t displays_ = 0;
     QTimer* jogHoldTimer_ = nullptr;
     QTimer* jogFeedTimer_ = nullptr;
     QMenu* recentMenu_ = nullptr;

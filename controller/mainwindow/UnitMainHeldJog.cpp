@@ -194,37 +194,44 @@ void Tfmmain::SendJogPiece()
     heldJog_.End += steps;
 }
 
+// The timer's tick for whatever the pad, the outline or MDI set moving.
 void Tfmmain::FeedHeldJog()
 {
     if (!ComPortIsOpen(PortHandle)) {
         jogFeedTimer_->stop();
         heldJog_ = HeldJogState{};
+        outlineRunning_ = false;
+        mdi_ = MdiState{};
         return;
     }
     const DeviceActs& acts = stored_.Acts;
-    if (outlineRunning_) {
+    if (outlineRunning_)
         WatchOutline();
-        return;
-    }
+    if (MdiRunning())
+        FeedMdi();
     if (heldJog_.Moving) {
         const std::int32_t running = acts.CurrentLine >= FirstPieceNumber ? acts.CurrentLine : FirstPieceNumber;
         if (heldJog_.LastNumber - running < PiecesAhead - 1)
             SendJogPiece();
-        return;
+    } else if (heldJog_.Stopping && acts.RunState == 0) {
+        FinishStop();
     }
-    // Stopping: once the machine stands, what is left in the FIFO goes and
-    // the default speeds come back.
-    if (heldJog_.Stopping && acts.RunState == 0) {
+    if (!outlineRunning_ && !MdiRunning() && !HeldJogActive())
         jogFeedTimer_->stop();
-        const QString label = QString::fromLatin1(heldJog_.Label);
-        heldJog_ = HeldJogState{};
-        ResetFifo(PortHandle);
-        const DeviceSpeeds speeds = DefaultSpeeds();
-        for (const std::string& line : {"s5:" + std::to_string(speeds.Vmax), "s6:" + std::to_string(speeds.Vmin),
-                                        "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)})
-            SendCommandLine(PortHandle, line);
-        SetStatusText(label + QStringLiteral(":..stopped"));
-    }
+}
+
+// Once the machine stands, what is left in the FIFO goes and the default
+// speeds come back.
+void Tfmmain::FinishStop()
+{
+    const QString label = QString::fromLatin1(heldJog_.Label);
+    heldJog_ = HeldJogState{};
+    ResetFifo(PortHandle);
+    const DeviceSpeeds speeds = DefaultSpeeds();
+    for (const std::string& line : {"s5:" + std::to_string(speeds.Vmax), "s6:" + std::to_string(speeds.Vmin),
+                                    "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)})
+        SendCommandLine(PortHandle, line);
+    SetStatusText(label + QStringLiteral(":..stopped"));
 }
 
 void Tfmmain::StopHeldJog()

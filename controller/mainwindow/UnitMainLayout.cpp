@@ -229,6 +229,12 @@ QWidget* Tfmmain::BuildListingArea()
     lb_jobfacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lb_jobfacts->setWordWrap(true);
     layout->addWidget(lb_jobfacts);
+    auto* mdi = new QHBoxLayout;
+    mdi->addWidget(new QLabel(QStringLiteral("MDI")));
+    ed_mdi = Named(new QLineEdit, "ed_mdi");
+    ed_mdi->setPlaceholderText(QStringLiteral("a G-code line, Enter runs it"));
+    mdi->addWidget(ed_mdi, 1);
+    layout->addLayout(mdi);
     return area;
 }
 

@@ -82,8 +82,6 @@ void Tfmmain::WatchOutline()
     outlineRunning_ = false;
     btn_outline->setText(QStringLiteral("Outline"));
     SetStatusText(QStringLiteral("outline:..done"));
-    if (!HeldJogActive())
-        jogFeedTimer_->stop();
 }
 
 // A soft stop; once the machine stands the FIFO is emptied and the default
@@ -94,6 +92,10 @@ void Tfmmain::StopMotion()
         outlineRunning_ = false;
         heldJog_.Label = "outline";
         btn_outline->setText(QStringLiteral("Outline"));
+    }
+    if (MdiRunning()) {
+        mdi_ = MdiState{};
+        heldJog_.Label = "MDI";
     }
     heldJog_.Moving = false;
     heldJog_.Stopping = true;

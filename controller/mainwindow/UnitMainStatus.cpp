@@ -31,6 +31,7 @@
 void Tfmmain::ShowStatus(TEngineThread& engine)
 {
     stored_.Acts = engine.Acts;
+    ++displays_;
     if (engine.RunMode != 0) {
         const TGCodeParam& param = Converter->Param;
         putxyz(param.StepsToUnits(engine.Acts.PosX), param.StepsToUnits(engine.Acts.PosY),
