@@ -30,6 +30,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -175,6 +176,7 @@ public:
     // Up (1) or Down (-1) through the lines typed before.
     void RecallMdi(int older);
     QLineEdit* ed_mdi = nullptr;
+    QListWidget* lb_mdihistory = nullptr;
     // A homing cycle or a probe runs.
     bool MachineRoutineRunning() const;
 
@@ -320,6 +322,8 @@ private:
     QWidget* BuildSettingsTab();
     QWidget* BuildOffsetsTab();
     QWidget* BuildMachineTab();
+    QWidget* BuildMdiPage();
+    void ShowMdiHistory();
     void ShowMachineSetup();
     MachineSetup SetupFromFields() const;
     // The setup into section Machine at once; false after the message.

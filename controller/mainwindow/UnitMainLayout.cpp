@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -224,17 +225,12 @@ QWidget* Tfmmain::BuildListingArea()
     BuildGCodeMenu();
     PageControl2->addTab(lb_gcode, QStringLiteral("GCode"));
     PageControl2->addTab(lb_vx7code, QStringLiteral("VX7 Code"));
+    PageControl2->addTab(BuildMdiPage(), QStringLiteral("MDI"));
     layout->addWidget(PageControl2, 1);
     lb_jobfacts = Named(new QLabel, "lb_jobfacts");
     lb_jobfacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lb_jobfacts->setWordWrap(true);
     layout->addWidget(lb_jobfacts);
-    auto* mdi = new QHBoxLayout;
-    mdi->addWidget(new QLabel(QStringLiteral("MDI")));
-    ed_mdi = Named(new QLineEdit, "ed_mdi");
-    ed_mdi->setPlaceholderText(QStringLiteral("a G-code line, Enter runs it"));
-    mdi->addWidget(ed_mdi, 1);
-    layout->addLayout(mdi);
     return area;
 }
 
@@ -261,6 +257,21 @@ QWidget* Tfmmain::BuildOffsetsTab()
     connect(btn_clearfixture, &QPushButton::clicked, this, [this] { btn_clearfixtureClick(); });
     layout->addWidget(btn_clearfixture, 0, Qt::AlignLeft);
     return tab;
+}
+
+// A line to type, and the lines typed before, newest first.
+QWidget* Tfmmain::BuildMdiPage()
+{
+    auto* page = Named(new QWidget, "MdiPage");
+    auto* layout = new QVBoxLayout(page);
+    ed_mdi = Named(new QLineEdit, "ed_mdi");
+    ed_mdi->setPlaceholderText(QStringLiteral("a G-code line; Enter runs it"));
+    layout->addWidget(ed_mdi);
+    lb_mdihistory = Named(new QListWidget, "lb_mdihistory");
+    connect(lb_mdihistory, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ed_mdi->setText(item->text()); ed_mdi->setFocus(); });
+    layout->addWidget(lb_mdihistory, 1);
+    return page;
 }
 
 void Tfmmain::BuildGCodeMenu()

@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 
 namespace {
@@ -56,6 +57,13 @@ void Tfmmain::InstallMdi()
     ed_mdi->installEventFilter(new MdiKeyFilter(*this));
     connect(ed_mdi, &QLineEdit::returnPressed, this, [this] { MdiEnter(); });
     mdiHistory_ = LoadMdiHistory();
+    ShowMdiHistory();
+}
+
+void Tfmmain::ShowMdiHistory()
+{
+    lb_mdihistory->clear();
+    lb_mdihistory->addItems(mdiHistory_);
 }
 
 QStringList Tfmmain::LoadMdiHistory() const
@@ -76,6 +84,7 @@ void Tfmmain::RememberMdi(const QString& line)
     while (mdiHistory_.size() > HistoryCount)
         mdiHistory_.removeLast();
     mdiRecall_ = -1;
+    ShowMdiHistory();
     SettingsFile file(settingsPath_);
     if (!file.Load())
         return;

@@ -10,6 +10,7 @@
 #include "uVX7Converter.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -107,7 +108,9 @@ TEST_F(MdiTest, UpAndDownRecallTheLinesTyped)
     EXPECT_EQ(w.ed_mdi->text(), "G21 G90 G0 X1");
     QTest::keyClick(w.ed_mdi, Qt::Key_Down);
     EXPECT_EQ(w.ed_mdi->text(), "G0 X2");
-    // Kept across a restart, newest first, each once.
+    // Shown, and kept across a restart, newest first, each once.
+    ASSERT_EQ(w.lb_mdihistory->count(), 3);
+    EXPECT_EQ(w.lb_mdihistory->item(2)->text(), "G21 G90 G0 X1");
     EXPECT_NE(ReadSettings().find("[MDI]\nLine1=G0 X1\nLine2=G0 X2\nLine3=G21 G90 G0 X1\n"), std::string::npos)
         << ReadSettings();
 }
