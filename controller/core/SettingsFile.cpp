@@ -88,6 +88,28 @@ bool SettingsFile::Set(const std::string& section, const std::string& key, const
     return text_.Set(section, key, value);
 }
 
+std::vector<std::string> SettingsFile::GetList(const std::string& section, const std::string& prefix,
+                                               int count) const
+{
+    std::vector<std::string> items;
+    for (int n = 1; n <= count; ++n)
+        if (const std::optional<std::string> item = Get(section, prefix + std::to_string(n)); item && !item->empty())
+            items.push_back(*item);
+    return items;
+}
+
+void SettingsFile::SetList(const std::string& section, const std::string& prefix, int count,
+                           const std::vector<std::string>& items)
+{
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = prefix + std::to_string(n);
+        if (static_cast<std::size_t>(n) <= items.size())
+            Set(section, key, items[static_cast<std::size_t>(n - 1)]);
+        else
+            Remove(section, key);
+    }
+}
+
 std::map<int, std::string> SettingsFile::Ports() const
 {
     std::map<int, std::string> ports;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SettingsFile {
 public:
@@ -30,6 +31,12 @@ public:
     // False for a name or value that cannot stand on one line (see IniText).
     bool Set(const std::string& section, const std::string& key, const std::string& value);
     void Remove(const std::string& section, const std::string& key) { text_.Remove(section, key); }
+    // A list kept as keys prefix1 .. prefixN of a section: the values there
+    // that are not empty, in order; and the keys for `items`, the rest of
+    // the N deleted.
+    std::vector<std::string> GetList(const std::string& section, const std::string& prefix, int count) const;
+    void SetList(const std::string& section, const std::string& prefix, int count,
+                 const std::vector<std::string>& items);
     // What Save would write.
     std::string Text() const { return text_.Text(); }
 

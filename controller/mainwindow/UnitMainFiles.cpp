@@ -3,6 +3,7 @@
 // again when it changes on disk while no job runs.
 #include "UnitMain.h"
 
+#include "LocalTexts.h"
 #include "SettingsFile.h"
 
 #include <QDragEnterEvent>
@@ -24,10 +25,7 @@ constexpr int RecentCount = 8;
 // Editors write a file in several steps: one look after they are done.
 constexpr int SettleMs = 200;
 
-std::string RecentKey(int n)
-{
-    return "File" + std::to_string(n + 1);
-}
+constexpr const char* RecentKey = "File";
 
 // The one local file a drag carries, or empty.
 QString DroppedFile(const QMimeData* mime)
@@ -57,11 +55,7 @@ QStringList Tfmmain::RecentFiles() const
 {
     SettingsFile file(settingsPath_);
     file.Load();
-    QStringList files;
-    for (int n = 0; n < RecentCount; ++n)
-        if (const std::optional<std::string> path = file.Get(RecentSection, RecentKey(n)); path && !path->empty())
-            files << QString::fromLocal8Bit(path->c_str());
-    return files;
+    return LocalTexts(file.GetList(RecentSection, RecentKey, RecentCount));
 }
 
 void Tfmmain::SaveRecentFiles(const QStringList& files)
@@ -69,12 +63,7 @@ void Tfmmain::SaveRecentFiles(const QStringList& files)
     SettingsFile file(settingsPath_);
     if (!file.Load())
         return;
-    for (int n = 0; n < RecentCount; ++n) {
-        if (n < files.size())
-            file.Set(RecentSection, RecentKey(n), files[n].toLocal8Bit().toStdString());
-        else
-            file.Remove(RecentSection, RecentKey(n));
-    }
+    file.SetList(RecentSection, RecentKey, RecentCount, LocalTexts(files));
     file.Save();
 }
 

@@ -7,6 +7,7 @@
 
 #include "CoordinateChangeLog.h"
 #include "SendCommandLine.h"
+#include "LocalTexts.h"
 #include "SettingsFile.h"
 #include "StopRow.h"
 #include "TravelCheck.h"
@@ -25,10 +26,7 @@ constexpr int HistoryCount = 50;
 // The number a typed line's moves carry, apart from jobs and the pad.
 constexpr std::uint32_t MdiNumber = 600000000;
 
-std::string HistoryKey(int n)
-{
-    return "Line" + std::to_string(n + 1);
-}
+constexpr const char* HistoryKey = "Line";
 
 } // namespace
 
@@ -70,11 +68,7 @@ QStringList Tfmmain::LoadMdiHistory() const
 {
     SettingsFile file(settingsPath_);
     file.Load();
-    QStringList lines;
-    for (int n = 0; n < HistoryCount; ++n)
-        if (const std::optional<std::string> line = file.Get(MdiSection, HistoryKey(n)); line && !line->empty())
-            lines << QString::fromLocal8Bit(line->c_str());
-    return lines;
+    return LocalTexts(file.GetList(MdiSection, HistoryKey, HistoryCount));
 }
 
 void Tfmmain::RememberMdi(const QString& line)
@@ -88,12 +82,7 @@ void Tfmmain::RememberMdi(const QString& line)
     SettingsFile file(settingsPath_);
     if (!file.Load())
         return;
-    for (int n = 0; n < HistoryCount; ++n) {
-        if (n < mdiHistory_.size())
-            file.Set(MdiSection, HistoryKey(n), mdiHistory_[n].toLocal8Bit().toStdString());
-        else
-            file.Remove(MdiSection, HistoryKey(n));
-    }
+    file.SetList(MdiSection, HistoryKey, HistoryCount, LocalTexts(mdiHistory_));
     file.Save();
 }
 

@@ -184,3 +184,22 @@ TEST_F(SettingsFileTest, PortTableTakesEachPortsFirstEntry)
 }
 
 } // namespace
+
+namespace {
+
+// A numbered list: empty and missing entries do not count, a shorter list
+// deletes the keys it no longer needs.
+TEST(SettingsList, NumberedKeys)
+{
+    ScratchDir scratch("vx7-settings-list");
+    const std::string path = scratch.Write("vx7settings.ini", "[Recent]\nFile1=a\nFile2=\nFile3=c\nFile9=z\n");
+    SettingsFile file(path);
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(file.GetList("Recent", "File", 8), (std::vector<std::string>{"a", "c"}));
+    file.SetList("Recent", "File", 8, {"x", "y"});
+    EXPECT_EQ(file.Text(), "[Recent]\nFile1=x\nFile2=y\nFile9=z\n");
+    file.SetList("MDI", "Line", 2, {"G0 X1"});
+    EXPECT_EQ(file.GetList("MDI", "Line", 2), std::vector<std::string>{"G0 X1"});
+}
+
+} // namespace
