@@ -70,9 +70,11 @@ ProbeResult RunProbe(MachineLink& link, const ProbePlan& plan, const DeviceSpeed
     if (const ResultCode reset = link.ResetSwitchFlags(); reset != RESULT_SUCCESS)
         return finish("the switch flags were not reset: " + ResultCodeText(reset));
     if (plan.Retract > 0) {
+        // From the touch, not from where the machine came to a stand past it.
         AxisMove up;
         up.Axis = 2;
-        up.Steps = -plan.Down * plan.Retract;
+        up.Steps = touch.At - plan.Down * plan.Retract;
+        up.Relative = false;
         up.Speed = speeds.Vmax;
         up.Number = AxisMove::FirstMoveNumber + 1;
         const TravelOutcome retracted = TravelTo(link, up, speeds);

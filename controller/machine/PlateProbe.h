@@ -1,6 +1,6 @@
-// The Z touch plate: Z goes down until the plate's input closes, then back
-// up by the retract distance; the work Z at the touch is the plate's
-// thickness.
+// The Z touch plate: Z goes down until the plate's input closes, then up to
+// the retract distance above the touch; the work Z at the touch is the
+// plate's thickness.
 #pragma once
 
 #include "CoordinateSystems.h"

@@ -88,6 +88,9 @@ public:
     // A question with Yes and No; true for Yes.
     std::function<bool(const QString&)> AskYesNo;
     std::uint32_t ConnectTimeoutMs = 3000;
+    // A held jog stops when the window loses the focus; tests whose windows
+    // share a display with others' turn it off.
+    bool StopJogOnDeactivation = true;
 
     // ---- connection bar and engine ----
     void SetStatusText(const QString& text);

@@ -265,7 +265,7 @@ void Tfmmain::EscapePressed()
 void Tfmmain::changeEvent(QEvent* event)
 {
     // Never a runaway: a window that loses the focus lets go of the jog.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && StopJogOnDeactivation)
         StopHeldJog();
     QMainWindow::changeEvent(event);
 }

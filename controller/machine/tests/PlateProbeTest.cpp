@@ -46,7 +46,7 @@ TEST_P(PlateProbe, TouchesSetsTheWorkZAndRetracts)
     ASSERT_TRUE(result.Ok) << result.Reason;
     ASSERT_TRUE(result.Touched);
     EXPECT_NEAR(result.TouchZ, -3000, 5);
-    EXPECT_NEAR(machine.Physical(2), result.TouchZ + 2000, 25);
+    EXPECT_EQ(machine.Physical(2), result.TouchZ + 2000);
     CoordinateSystems systems;
     systems.Shift = {0, 0, 100};
     // Work Z at the touch: machine - fixture - shift = the thickness.
