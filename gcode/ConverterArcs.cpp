@@ -174,6 +174,7 @@ ResultCode TGCodeConverter::AppendDeviceArc(const Point& from, const Point& end,
     }
     UseSpeed(DeviceSpeed::Feed, lineIndex);
     for (std::size_t k = 0; k < count; ++k) {
+        BeforeMove(lineIndex);
         Output.Begin(lineIndex);
         Output.Put(CircularWord(Param.MotionMode == CodeNumber::G2, !endAbsolute, !centreAbsolute));
         Output.Put(":N");

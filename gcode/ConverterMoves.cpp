@@ -113,6 +113,7 @@ ResultCode TGCodeConverter::AppendRelativeMove(const StepTriple& by, std::uint32
 void TGCodeConverter::AppendMoveLine(std::string_view word, const StepTriple& values, std::uint8_t axes,
                                      std::uint32_t lineIndex)
 {
+    BeforeMove(lineIndex);
     Output.Begin(lineIndex);
     Output.Put(word);
     Output.Put(":N");

@@ -20,6 +20,8 @@ constexpr const char* NoteTexts[NoteKindCount] = {
     "words that do nothing on their line are passed over:",
     "codes this controller does not know are passed over, the first",
     "lines after the program end (M2, M30) are skipped",
+    "M6 stops the job where the tool stands: set ToolChange.Park to 1 (section Machine) to park it",
+    "M6 stops the job where the tool stands: the machine has no reference to park it by (home it)",
 };
 
 std::string Letters(std::uint32_t letters)

@@ -21,8 +21,10 @@ enum class NoteKind : std::uint8_t {
     UnusedWord,
     UnknownCode,
     AfterProgramEnd,
+    ToolChangeWithoutPark,
+    ToolChangeWithoutReference,
 };
-inline constexpr std::size_t NoteKindCount = 11;
+inline constexpr std::size_t NoteKindCount = 13;
 
 // The notes of one converted line.
 struct LineNotes {

@@ -80,6 +80,14 @@ public:
     // Rapid moves (G0) run at this velocity, steps/s; 0 runs them at the feed.
     std::uint32_t RapidVmax() const { return rapidVmax_; }
     void SetRapidVmax(std::uint32_t v) { rapidVmax_ = v; }
+    // The spindle is switched by hand: M3, M4 and M5 stop the job for it.
+    bool ManualSpindle = false;
+    // Where M6 parks the tool, in machine steps: up to SafeZ (or higher),
+    // over X, Y; used once every axis has its reference.
+    struct ToolChangePark {
+        bool Enabled = false;
+        std::int32_t X = 0, Y = 0, SafeZ = 0;
+    } Park;
     // How far the straight moves of a helix may stray from it, millimetres.
     double ArcToleranceMm() const { return arcToleranceMm_; }
     void SetArcToleranceMm(double mm) { arcToleranceMm_ = mm; }

@@ -203,6 +203,7 @@ void TGCodeConverter::StartJob(const std::array<std::int32_t, 3>& startSteps)
     startDependent_ = false;
     programEnded_ = false;
     speed_ = DeviceSpeed::Unknown;
+    spindleOffPending_ = false;
     cycle_ = CycleWords{};
     jobCoordinates_.reset();
     coordinateChanges_.clear();
@@ -359,12 +360,16 @@ void TGCodeConverter::AppendStopRow(const StopMCode& stop, std::uint32_t lineInd
     Output.Put(StopRow::Opening);
     Output.Put('M');
     Output.PutUnsigned(static_cast<std::uint64_t>(stop.Code / 10));
-    if (stop.NamesTool && Param.Given('T')) {
-        Output.Put(" T");
-        Output.PutDecimal(Param.Word('T'));
+    if (stop.Names != 0 && Param.Given(stop.Names)) {
+        Output.Put(' ');
+        Output.Put(stop.Names);
+        Output.PutDecimal(Param.Word(stop.Names));
     }
     Output.Put(StopRow::Closing);
     Output.End();
+    // The operator is there anyway: a spindle left to switch off is told
+    // at this stop.
+    spindleOffPending_ = false;
 }
 
 ResultCode TGCodeConverter::AppendDwell(TGCodeLine& line, std::uint32_t lineIndex)
@@ -464,7 +469,7 @@ ResultCode TGCodeConverter::AppendMotion(std::uint8_t roles, std::uint32_t lineI
 
 // What the line passed over: the codes it left untaken and the words that
 // did nothing.
-void TGCodeConverter::NoteLine(const TGCodeLine& line, bool toolChange)
+void TGCodeConverter::NoteLine(const TGCodeLine& line, bool toolChange, bool spindleRow)
 {
     const std::uint32_t unused = givenLetters_ & ~(usedLetters_ | AlwaysUsedLetters);
     const auto unknown = [this](char letter, const TCodeEntry& code) {
@@ -496,7 +501,7 @@ void TGCodeConverter::NoteLine(const TGCodeLine& line, bool toolChange)
         else
             unknown('M', line.MCodes[i]);
     }
-    if (Param.Given('S'))
+    if (Param.Given('S') && !spindleRow)
         notes_.Add(NoteKind::Spindle);
     if (Param.Given('T') && !toolChange)
         notes_.Add(NoteKind::ToolWord);
@@ -540,18 +545,27 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
         (result = CheckCoordinateCodes(*line, coordinateCode, workOffset)) != RESULT_SUCCESS)
         return result;
     bool toolChange = false, plannedStop = false, programEnd = false;
+    const StopMCode* spindle = nullptr;
     if (line->MCodes.Count() > 0) {
         toolChange = TakeCode(line->MCodes, StopMCodes::ToolChange.Code);
         plannedStop = TakeCode(line->MCodes, StopMCodes::Planned.Code);
         for (const std::int32_t end : ProgramEndMCodes::Codes)
             programEnd = TakeCode(line->MCodes, end) || programEnd;
+        if (Param.ManualSpindle && (result = TakeSpindle(*line, spindle)) != RESULT_SUCCESS)
+            return result;
     }
     if (Param.Given('F'))
         AppendFeed(lineIndex);
-    // As on a machine controller: the tool is changed before the line's
-    // dwell and motion, the planned stop comes after its motion.
+    // As on a machine controller: the tool is changed, then the spindle
+    // switched, before the line's dwell and motion; the planned stop comes
+    // after its motion. A spindle to switch off waits for the next move:
+    // a stop or the program end before it makes it needless.
     if (toolChange)
-        AppendStopRow(StopMCodes::ToolChange, lineIndex);
+        AppendToolChange(lineIndex);
+    if (spindle == &StopMCodes::SpindleOff)
+        spindleOffPending_ = true;
+    else if (spindle != nullptr)
+        AppendStopRow(*spindle, lineIndex);
     if ((present & DwellBit) && (result = AppendDwell(*line, lineIndex)) != RESULT_SUCCESS)
         return result;
     if ((result = TakeModalGroups(*line, present)) != RESULT_SUCCESS)
@@ -575,7 +589,50 @@ ResultCode TGCodeConverter::ConvertParsed(TGCodeLine* line, std::uint32_t lineIn
     constexpr std::uint32_t notedLetters = (1u << ('S' - 'A')) | (1u << ('T' - 'A')) | (1u << ('H' - 'A'));
     if (line->GCodes.Count() > 0 || line->MCodes.Count() > 0 ||
         (givenLetters_ & ~(usedLetters_ | AlwaysUsedLetters)) != 0 || (givenLetters_ & notedLetters) != 0)
-        NoteLine(*line, toolChange);
+        NoteLine(*line, toolChange, spindle != nullptr && spindle->Names == 'S');
     programEnded_ = programEnd;
+    spindleOffPending_ = spindleOffPending_ && !programEnd;
     return RESULT_SUCCESS;
+}
+
+// M3, M4 or M5 when the spindle is switched by hand: at most one of them.
+ResultCode TGCodeConverter::TakeSpindle(TGCodeLine& line, const StopMCode*& spindle)
+{
+    for (const StopMCode* code :
+         {&StopMCodes::SpindleClockwise, &StopMCodes::SpindleCounterClockwise, &StopMCodes::SpindleOff}) {
+        if (!TakeCode(line.MCodes, code->Code))
+            continue;
+        if (spindle != nullptr)
+            return ERR_MULTI_GCODE;
+        spindle = code;
+    }
+    return RESULT_SUCCESS;
+}
+
+// M6: a stop where the tool stands, or, with a park set and every axis
+// referenced, up to the safe height, over the park, the stop, and back over
+// the spot and down to it.
+void TGCodeConverter::AppendToolChange(std::uint32_t lineIndex)
+{
+    // The spindle is stopped for the change anyway, up at the park.
+    spindleOffPending_ = false;
+    const TGCodeParam::ToolChangePark& park = Param.Park;
+    const bool referenced = Param.ReferenceKnown[0] && Param.ReferenceKnown[1] && Param.ReferenceKnown[2];
+    if (!park.Enabled || !referenced) {
+        notes_.Add(park.Enabled ? NoteKind::ToolChangeWithoutReference : NoteKind::ToolChangeWithoutPark);
+        AppendStopRow(StopMCodes::ToolChange, lineIndex);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        UsePosition(axis);
+    const StepTriple spot = steps_;
+    const int up = Param.UnitsPerStep() < 0 ? -1 : 1;
+    const std::int64_t safe = up > 0 ? std::max<std::int64_t>(spot[2], park.SafeZ)
+                                     : std::min<std::int64_t>(spot[2], park.SafeZ);
+    UseSpeed(DeviceSpeed::Rapid, lineIndex);
+    AppendMoveLine(CommandWord::MoveAbsolute, {0, 0, safe}, 4, lineIndex);
+    AppendMoveLine(CommandWord::MoveAbsolute, {park.X, park.Y, 0}, 3, lineIndex);
+    AppendStopRow(StopMCodes::ToolChange, lineIndex);
+    AppendMoveLine(CommandWord::MoveAbsolute, {spot[0], spot[1], 0}, 3, lineIndex);
+    AppendMoveLine(CommandWord::MoveAbsolute, {0, 0, spot[2]}, 4, lineIndex);
 }

@@ -115,7 +115,15 @@ private:
     void AppendDelay(double seconds, std::uint32_t lineIndex);
     ResultCode TakeModalGroups(TGCodeLine& line, std::uint8_t present);
     ResultCode AppendMotion(std::uint8_t roles, std::uint32_t lineIndex);
-    void NoteLine(const TGCodeLine& line, bool toolChange);
+    void NoteLine(const TGCodeLine& line, bool toolChange, bool spindleRow);
+    ResultCode TakeSpindle(TGCodeLine& line, const StopMCode*& spindle);
+    void AppendToolChange(std::uint32_t lineIndex);
+    // Before a move: the spindle switch-off waiting for it.
+    void BeforeMove(std::uint32_t lineIndex)
+    {
+        if (spindleOffPending_)
+            AppendStopRow(StopMCodes::SpindleOff, lineIndex);
+    }
     void SkipAfterProgramEnd(std::string_view text, std::uint32_t lineIndex);
     ResultCode Refuse(ResultCode result, std::string detail);
 
@@ -213,6 +221,8 @@ private:
     bool startDependent_ = false;
     bool programEnded_ = false;
     DeviceSpeed speed_ = DeviceSpeed::Unknown;
+    // M5 with a spindle switched by hand, told at the next move.
+    bool spindleOffPending_ = false;
     CycleWords cycle_;
     std::optional<CoordinateSystems> jobCoordinates_;
     std::vector<CoordinateChange> coordinateChanges_;

@@ -153,12 +153,18 @@ inline constexpr std::array<std::int32_t, 2> Codes = {CodeNumber::M2, CodeNumber
 // row. M1 is none: the controller has no optional-stop switch.
 struct StopMCode {
     std::int32_t Code;
-    // The row names the tool of the line's T word.
-    bool NamesTool;
+    // The word of its line the row names: 'T' the tool, 'S' the speed; 0
+    // none.
+    char Names;
 };
 namespace StopMCodes {
-inline constexpr StopMCode ToolChange = {CodeNumber::M6, true};
-inline constexpr StopMCode Planned = {CodeNumber::M0, false};
+inline constexpr StopMCode ToolChange = {CodeNumber::M6, 'T'};
+inline constexpr StopMCode Planned = {CodeNumber::M0, 0};
+// With a spindle switched by hand: start it clockwise (M3), counter-
+// clockwise (M4), or switch it off (M5).
+inline constexpr StopMCode SpindleClockwise = {30, 'S'};
+inline constexpr StopMCode SpindleCounterClockwise = {40, 'S'};
+inline constexpr StopMCode SpindleOff = {50, 0};
 } // namespace StopMCodes
 
 // Letters that start a word, and the order in which parameter words are

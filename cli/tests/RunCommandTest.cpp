@@ -267,7 +267,7 @@ TEST_F(VxRunTest, ProgramStopWaitsForEnter)
 
     RunningProgram program(VX7CLI_PATH, Args({job}), true);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const std::string stopText = "Job:..paused at line 3: M6 T2\n";
+    const std::string stopText = "Job:..paused at line 3: M6 T2, change the tool\n";
     while (program.OutputSoFar().find(stopText) == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(program.OutputSoFar().find(stopText), std::string::npos) << program.OutputSoFar();
@@ -290,6 +290,59 @@ TEST_F(VxRunTest, ProgramStopWaitsForEnter)
     EXPECT_EQ(AcceptedLines(), expected);
     const std::string lastLine = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
     EXPECT_EQ(lastLine.rfind("Job:..done, 6 lines in ", 0), 0U) << run.out;
+}
+
+// Where the device last said it stood: ";line;X;Y;Z;U;" of its last status.
+std::string LastStatusPosition(const std::vector<Exchange>& traffic)
+{
+    const auto read = std::find_if(traffic.rbegin(), traffic.rend(),
+                                   [](const Exchange& e) { return e.request == "g10" && !e.reply.empty(); });
+    return read == traffic.rend() ? std::string() : read->reply;
+}
+
+// M6 with a park: up to the safe height, over the park, the stop, back over
+// the spot and down; a spindle switched by hand stops the job at M3, and an
+// M5 that no move follows makes no stop.
+TEST_F(VxRunTest, ToolChangeParksAndHandSpindleStops)
+{
+    SimOptions options;
+    options.TimeScale = 100;
+    StartDevice(options);
+    const std::string settings = WriteFile(
+        "park.ini", "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\nVmax=20000\nVmin=600\nAccel=70000\n"
+                    "Decel=80000\n[Machine]\nManualSpindle=1\nSafeZ=10\nToolChange.Park=1\nToolChange.X=-5\n"
+                    "ToolChange.Y=-6\n");
+    const std::string job = WriteFile("park.ngc", "G21 G90\nG1 X1 Z-1 F600\nM5\nT2 M6\nM3 S9000\nG1 X2\nM5\nM2\n");
+    // The stop rows never reach the device.
+    const std::vector<std::string> expected{"s5:10000",           "s6:5000",          "s7:50000",
+                                            "s8:50000",           "s51:N1X1000Z-1000", "s51:N3Z10000",
+                                            "s51:N3X-5000Y-6000", "s51:N3X1000Y0",    "s51:N3Z-1000",
+                                            "s51:N5X2000"};
+
+    RunningProgram program(VX7CLI_PATH, Args({"--settings", settings, "--machine-zero-known", job}), true);
+    const struct {
+        const char* text;
+        const char* position;
+    } waits[] = {
+        {"Job:..paused at line 4: M6 T2, change the tool\n", ";3;-5000;-6000;10000;0;"},
+        {"Job:..paused at line 5: M3 S9000, start the spindle clockwise\n", ";3;1000;0;-1000;0;"},
+    };
+    for (const auto& wait : waits) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (program.OutputSoFar().find(wait.text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_NE(program.OutputSoFar().find(wait.text), std::string::npos) << program.OutputSoFar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_NE(LastStatusPosition(Traffic()).find(wait.position), std::string::npos) << LastStatusPosition(Traffic());
+        program.WriteInput("\n");
+    }
+    ASSERT_TRUE(program.EndsWithin(std::chrono::seconds(10)));
+    const ProgramRun run = program.Wait();
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("M5"), std::string::npos) << run.out;
+    EXPECT_EQ(AcceptedLines(), expected);
+    EXPECT_NE(LastStatusPosition(Traffic()).find(";5;2000;0;-1000;0;"), std::string::npos)
+        << LastStatusPosition(Traffic());
 }
 
 struct StopCase {

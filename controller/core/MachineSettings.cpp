@@ -4,6 +4,7 @@
 #include "CoordinateSettings.h"
 
 #include "DecimalText.h"
+#include "MachineUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -100,6 +101,23 @@ void MachineSettings::ApplyTo(TGCodeParam& param) const
     param.SetVminLL(VminLL);
     ApplyMotionTo(param);
     param.Coordinates = Coordinates;
+    ApplyJobSetupTo(param);
+}
+
+void MachineSettings::ApplyJobSetupTo(TGCodeParam& param) const
+{
+    ApplyJobSetup(Setup, UnitsPerStep, param);
+}
+
+void ApplyJobSetup(const MachineSetup& setup, double unitsPerStep, TGCodeParam& param)
+{
+    const MachineUnits units(unitsPerStep);
+    const auto steps = [&units](double position) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(units.SignedSteps(position), INT32_MIN, INT32_MAX));
+    };
+    param.ManualSpindle = setup.ManualSpindle;
+    param.Park = {setup.ToolChange.Park && units.Valid(), steps(setup.ToolChange.X), steps(setup.ToolChange.Y),
+                  steps(setup.SafeZ)};
 }
 
 void MachineSettings::ApplyMotionTo(TGCodeParam& param) const

@@ -62,9 +62,16 @@ struct MachineSettings {
     void ApplyTo(TGCodeParam& param) const;
     // The rapid rate and the arc tolerance alone, in the parameters' unit.
     void ApplyMotionTo(TGCodeParam& param) const;
+    // What of the machine's setup a job's translation takes: the hand-
+    // switched spindle and where M6 parks.
+    void ApplyJobSetupTo(TGCodeParam& param) const;
     // The values to save: the parameters' profile, the device speeds and
     // the rapid rate and arc tolerance as the user gave them.
     static MachineSettings Capture(const TGCodeParam& param, std::uint32_t velUnit, const DeviceSpeeds& device,
                                    double rapidRate = 0,
                                    double arcTolerance = TGCodeParam::DefaultArcToleranceMm);
 };
+
+// The setup's numbers in units of `unitsPerStep` (the settings' own step)
+// into what a translation takes: the hand-switched spindle, the M6 park.
+void ApplyJobSetup(const MachineSetup& setup, double unitsPerStep, TGCodeParam& param);

@@ -68,6 +68,13 @@ std::vector<Key> Keys(MachineSetup& s)
     keys.push_back({"Plate.Speed", Kind::Float, &s.Plate.Speed});
     keys.push_back({"Plate.MaxDistance", Kind::Float, &s.Plate.MaxDistance});
     keys.push_back({"Plate.Retract", Kind::Float, &s.Plate.Retract});
+    keys.push_back({"Plate.X", Kind::Float, &s.Plate.X});
+    keys.push_back({"Plate.Y", Kind::Float, &s.Plate.Y});
+    keys.push_back({"ToolChange.Park", Kind::Flag, nullptr, &s.ToolChange.Park});
+    keys.push_back({"ToolChange.X", Kind::Float, &s.ToolChange.X});
+    keys.push_back({"ToolChange.Y", Kind::Float, &s.ToolChange.Y});
+    keys.push_back({"ToolChange.Probe", Kind::Flag, nullptr, &s.ToolChange.Probe});
+    keys.push_back({"ManualSpindle", Kind::Flag, nullptr, &s.ManualSpindle});
     return keys;
 }
 
@@ -198,6 +205,7 @@ void MachineSetup::ConvertLengths(double factor)
                                &axis.TravelMin, &axis.TravelMax, &axis.JogSpeed})
             *length *= factor;
     }
-    for (double* length : {&Plate.Thickness, &Plate.Speed, &Plate.MaxDistance, &Plate.Retract})
+    for (double* length : {&Plate.Thickness, &Plate.Speed, &Plate.MaxDistance, &Plate.Retract, &Plate.X, &Plate.Y,
+                           &ToolChange.X, &ToolChange.Y})
         *length *= factor;
 }

@@ -36,6 +36,18 @@ struct PlateSetup {
     double Speed = 0;
     double MaxDistance = 0;
     double Retract = 0;
+    // Where the plate lies, machine X and Y, for measuring a new tool.
+    double X = 0;
+    double Y = 0;
+};
+
+// M6: park the tool (at SafeZ, over X, Y) while it is changed, and measure
+// the new one on the plate.
+struct ToolChangeSetup {
+    bool Park = false;
+    double X = 0;
+    double Y = 0;
+    bool Probe = false;
 };
 
 struct MachineSetup {
@@ -49,6 +61,9 @@ struct MachineSetup {
     double SafeZ = 0;
     std::array<AxisSetup, 3> Axes{};
     PlateSetup Plate;
+    ToolChangeSetup ToolChange;
+    // The spindle is switched by hand: M3, M4 and M5 stop the job for it.
+    bool ManualSpindle = false;
 
     MachineSetup();
     // Keys that are there but do not read keep their default and are named

@@ -5,8 +5,10 @@
 #include "CommandWords.h"
 #include "DecimalText.h"
 #include "DeviceLineCommand.h"
+#include "HandSpindle.h"
 #include "MovePaths.h"
 #include "MoveTargets.h"
+#include "StopRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@ public:
 
     void Follow(std::string_view line, std::uint32_t tag)
     {
+        spindle_.Follow(line);
         const std::optional<FifoItem> item = FifoItemOfLine(line);
         if (!item)
             return;
@@ -47,6 +50,7 @@ public:
     std::int64_t Highest() const { return highest_; }
     const std::array<std::string_view, 4>& SpeedLines() const { return speedLines_; }
     const std::optional<std::uint32_t>& LastMoveTag() const { return lastMoveTag_; }
+    const HandSpindle& Spindle() const { return spindle_; }
 
 private:
     void Climb(const MotionPath& path)
@@ -62,6 +66,7 @@ private:
     std::int64_t highest_;
     std::array<std::string_view, 4> speedLines_{};
     std::optional<std::uint32_t> lastMoveTag_;
+    HandSpindle spindle_;
 };
 
 bool IsMove(std::string_view line)
@@ -151,6 +156,10 @@ RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput
             plan.Preparation.Append(speed, tag);
     plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[0]), tag);
     plan.Preparation.Append(MoveLine(number, "XY", plan.Approach[1]), tag);
+    // The tool goes down into the work only with the spindle running.
+    plan.Spindle = state.Spindle().Running().value_or("");
+    if (!plan.Spindle.empty())
+        plan.Preparation.Append(std::string(StopRow::Opening) + plan.Spindle + std::string(StopRow::Closing), tag);
     plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[2]), tag);
     outcome.Plan = std::move(plan);
     return outcome;
@@ -173,6 +182,8 @@ std::string ApproachText(const RunFromLinePlan& plan, double unitsPerStep, char 
     std::string text;
     for (int k = 0; k < 3; ++k) {
         const std::array<std::int32_t, 3>& point = plan.Approach[k];
+        if (k == 2 && !plan.Spindle.empty())
+            text += "\n   stop: " + plan.Spindle;
         text += std::string(k == 0 ? "" : "\n") + steps[k] + " X " + number(point[0]) + " Y " + number(point[1]) +
                 " Z " + number(point[2]);
     }

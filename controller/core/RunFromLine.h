@@ -35,8 +35,11 @@ struct RunFromLinePlan {
     // The approach's three targets, X, Y, Z in steps: straight up, across
     // at that height, straight down.
     std::array<std::array<std::int32_t, 3>, 3> Approach{};
-    // The speed lines in force, then the approach's three moves.
+    // The speed lines in force, then the approach's three moves; before the
+    // way down, the stop for a spindle switched by hand that runs there.
     JobListing Preparation;
+    // That spindle's start words ("M3 S12000"), or empty.
+    std::string Spindle;
 };
 
 struct RunFromLineOutcome {
@@ -57,5 +60,5 @@ JobListing ResumedListing(const JobListing& job, const RunFromLinePlan& plan);
 
 // The approach for the user, one target a line, in the unit of
 // unitsPerStep: "1. up to X 0.000 Y 0.000 Z 5.000", "2. across to ...",
-// "3. down to ...".
+// "3. down to ..."; a spindle stop before the way down is named.
 std::string ApproachText(const RunFromLinePlan& plan, double unitsPerStep, char decimalSep);

@@ -41,5 +41,23 @@ bool EndedByFault(const JobEndReason& reason)
 
 std::string JobStopText(const ProgramStop& stop)
 {
-    return std::string(Label) + "paused" + AtLine(stop.Line) + ": " + stop.Words;
+    std::string text = std::string(Label) + "paused" + AtLine(stop.Line) + ": " + stop.Words;
+    const std::string_view request = StopRequest(stop.Words);
+    if (!request.empty())
+        text.append(", ").append(request);
+    return text;
+}
+
+std::string_view StopRequest(std::string_view words)
+{
+    const std::string_view code = words.substr(0, words.find(' '));
+    if (code == "M6")
+        return "change the tool";
+    if (code == "M3")
+        return "start the spindle clockwise";
+    if (code == "M4")
+        return "start the spindle counter-clockwise";
+    if (code == "M5")
+        return "switch the spindle off";
+    return {};
 }

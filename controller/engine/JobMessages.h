@@ -40,5 +40,8 @@ struct ProgramStop {
 std::string JobEndText(const JobEndReason& reason);
 // The ends the user must hear of even when away from the screen.
 bool EndedByFault(const JobEndReason& reason);
-// "Job:..paused at line 57: M6 T2"
+// "Job:..paused at line 57: M6 T2, change the tool"
 std::string JobStopText(const ProgramStop& stop);
+// What the operator is to do at a stop with these words, or nothing for a
+// planned stop: "change the tool", "start the spindle clockwise", ...
+std::string_view StopRequest(std::string_view words);

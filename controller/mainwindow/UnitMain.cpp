@@ -69,6 +69,7 @@ Tfmmain::Tfmmain(std::string settingsPath, QWidget* parent)
         return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
+    ShowProgramStop = [this](const QString& text) { ShowProgramStopWords(text); };
     BuildWindow();
     // Parented to the window, which owns it.
     repaintThrottle_ = new RepaintThrottle(*this);

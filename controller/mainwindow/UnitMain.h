@@ -12,6 +12,7 @@
 #include "UnitComport.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -32,6 +33,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -87,6 +89,8 @@ public:
     std::function<void(const QString&)> ShowMessage;
     // A question with Yes and No; true for Yes.
     std::function<bool(const QString&)> AskYesNo;
+    // What to do at a program stop; it must not wait for the user.
+    std::function<void(const QString&)> ShowProgramStop;
     std::uint32_t ConnectTimeoutMs = 3000;
     // A held jog stops when the window loses the focus; tests whose windows
     // share a display with others' turn it off.
@@ -267,6 +271,13 @@ public:
     QLineEdit* ed_platespeed = nullptr;
     QLineEdit* ed_platemaxdistance = nullptr;
     QLineEdit* ed_plateretract = nullptr;
+    QLineEdit* ed_platex = nullptr;
+    QLineEdit* ed_platey = nullptr;
+    QCheckBox* cb_toolpark = nullptr;
+    QLineEdit* ed_toolx = nullptr;
+    QLineEdit* ed_tooly = nullptr;
+    QCheckBox* cb_toolprobe = nullptr;
+    QCheckBox* cb_manualspindle = nullptr;
     QPushButton* btn_savemachine = nullptr;
 
     QToolButton* btn_xplus = nullptr;
@@ -358,6 +369,11 @@ private:
     void FeedPlan();
     void ShowTimeLeft(std::int32_t line);
     void RequestRunMode(std::uint8_t mode);
+    // UnitMainProgramStop.cpp
+    void ShowProgramStopWords(const QString& text);
+    void CloseProgramStop();
+    void FollowProgramStop(const TEngineThread& engine);
+    bool HandSpindleReadyToResume();
     void GuardConversion(const std::function<void()>& handler);
     void Submit();
     void ShowSpeedsInSteps();
@@ -455,6 +471,11 @@ private:
     RunRequestGuard runRequestGuard_;
     // The engine's mode as it last published it (UpdateRunControls).
     std::uint8_t publishedMode_ = 0;
+    // The job waits at a program stop, told in this box (gone when closed).
+    bool atProgramStop_ = false;
+    QPointer<QMessageBox> programStopBox_;
+    // The device line the engine fetched last: the lines before it are sent.
+    std::size_t jobRow_ = 0;
     // A close is waiting for its job to stop; further closes are ignored.
     bool closing_ = false;
     bool askBeforeClosing_ = true;

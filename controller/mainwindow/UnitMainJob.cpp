@@ -188,7 +188,8 @@ void Tfmmain::btn_pauseClick()
 
 void Tfmmain::btn_resumeClick()
 {
-    RequestRunMode(3);
+    if (HandSpindleReadyToResume())
+        RequestRunMode(3);
 }
 
 // The buttons only write the request; the engine takes it at its next

@@ -1,11 +1,12 @@
 // The Machine page: how the machine homes, how far each axis may travel,
-// how fast it jogs, and the touch plate; kept in section Machine of the
+// how fast it jogs, the touch plate, the tool change and the spindle; kept in section Machine of the
 // settings file, in the settings' length unit.
 #include "UnitMain.h"
 
 #include "LocaleNumbers.h"
 #include "NamedWidget.h"
 #include "SettingsFile.h"
+#include "uVX7Converter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,16 @@ QLineEdit* NumberEdit(const std::string& name)
 QString Number(double value)
 {
     return FormatFixed(value, 4);
+}
+
+void AddRows(QGridLayout& grid, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    int row = 0;
+    for (const auto& [label, field] : rows) {
+        grid.addWidget(new QLabel(QString::fromLatin1(label)), row, 0);
+        grid.addWidget(field, row++, 1);
+    }
+    grid.setColumnStretch(2, 1);
 }
 
 } // namespace
@@ -102,17 +115,30 @@ QWidget* Tfmmain::BuildMachineTab()
     ed_platespeed = NumberEdit("ed_platespeed");
     ed_platemaxdistance = NumberEdit("ed_platemaxdistance");
     ed_plateretract = NumberEdit("ed_plateretract");
-    const std::pair<const char*, QWidget*> plateRows[] = {{"Input", cb_plateinput},
-                                                          {"Thickness", ed_platethickness},
-                                                          {"Speed", ed_platespeed},
-                                                          {"Longest way down", ed_platemaxdistance},
-                                                          {"Retract", ed_plateretract}};
-    for (int k = 0; k < static_cast<int>(std::size(plateRows)); ++k) {
-        plateGrid->addWidget(new QLabel(QString::fromLatin1(plateRows[k].first)), k, 0);
-        plateGrid->addWidget(plateRows[k].second, k, 1);
-    }
-    plateGrid->setColumnStretch(2, 1);
+    ed_platex = NumberEdit("ed_platex");
+    ed_platey = NumberEdit("ed_platey");
+    AddRows(*plateGrid, {{"Input", cb_plateinput},
+                         {"Thickness", ed_platethickness},
+                         {"Speed", ed_platespeed},
+                         {"Longest way down", ed_platemaxdistance},
+                         {"Retract", ed_plateretract},
+                         {"Lies at X (machine)", ed_platex},
+                         {"Lies at Y (machine)", ed_platey}});
     outer->addWidget(plate);
+
+    auto* toolBox = Named(new QGroupBox(QStringLiteral("Tool change (M6) and spindle")), "ToolChangeGroup");
+    auto* toolGrid = new QGridLayout(toolBox);
+    cb_toolpark = Named(new QCheckBox(QStringLiteral("Park at Safe Z over X, Y")), "cb_toolpark");
+    ed_toolx = NumberEdit("ed_toolx");
+    ed_tooly = NumberEdit("ed_tooly");
+    cb_toolprobe = Named(new QCheckBox(QStringLiteral("Measure the new tool on the plate")), "cb_toolprobe");
+    cb_manualspindle = Named(new QCheckBox(QStringLiteral("Stop at M3, M4 and M5")), "cb_manualspindle");
+    AddRows(*toolGrid, {{"Park", cb_toolpark},
+                        {"Park X (machine)", ed_toolx},
+                        {"Park Y (machine)", ed_tooly},
+                        {"New tool", cb_toolprobe},
+                        {"Spindle switched by hand", cb_manualspindle}});
+    outer->addWidget(toolBox);
     btn_savemachine = Named(new QPushButton(QStringLiteral("Save")), "btn_savemachine");
     connect(btn_savemachine, &QPushButton::clicked, this, [this] { btn_savemachineClick(); });
     outer->addWidget(btn_savemachine, 0, Qt::AlignLeft);
@@ -146,6 +172,13 @@ void Tfmmain::ShowMachineSetup()
     ed_platespeed->setText(Number(s.Plate.Speed));
     ed_platemaxdistance->setText(Number(s.Plate.MaxDistance));
     ed_plateretract->setText(Number(s.Plate.Retract));
+    ed_platex->setText(Number(s.Plate.X));
+    ed_platey->setText(Number(s.Plate.Y));
+    cb_toolpark->setChecked(s.ToolChange.Park);
+    ed_toolx->setText(Number(s.ToolChange.X));
+    ed_tooly->setText(Number(s.ToolChange.Y));
+    cb_toolprobe->setChecked(s.ToolChange.Probe);
+    cb_manualspindle->setChecked(s.ManualSpindle);
 }
 
 // Throws the conversion error of the first field that is no number.
@@ -175,6 +208,13 @@ MachineSetup Tfmmain::SetupFromFields() const
     s.Plate.Speed = ParseFloat(ed_platespeed->text());
     s.Plate.MaxDistance = ParseFloat(ed_platemaxdistance->text());
     s.Plate.Retract = ParseFloat(ed_plateretract->text());
+    s.Plate.X = ParseFloat(ed_platex->text());
+    s.Plate.Y = ParseFloat(ed_platey->text());
+    s.ToolChange.Park = cb_toolpark->isChecked();
+    s.ToolChange.X = ParseFloat(ed_toolx->text());
+    s.ToolChange.Y = ParseFloat(ed_tooly->text());
+    s.ToolChange.Probe = cb_toolprobe->isChecked();
+    s.ManualSpindle = cb_manualspindle->isChecked();
     return s;
 }
 
@@ -187,6 +227,7 @@ void Tfmmain::btn_savemachineClick()
             return;
         }
         machineSetup_ = std::move(s);
+        ApplyJobSetup(machineSetup_, settingsUnitsPerStep_, Converter->Param);
         if (SaveMachineSetup())
             SetStatusText(QStringLiteral("Machine settings saved"));
         ShowMachineSetup();

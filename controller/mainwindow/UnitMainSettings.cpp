@@ -286,6 +286,7 @@ void Tfmmain::TakeSettingsUnit(bool inch, double unitsPerStep)
     if (!changed)
         return;
     machineSetup_.ConvertLengths(inch ? TGCodeParam::MmToInch(1.0) : TGCodeParam::InchToMm(1.0));
+    ApplyJobSetup(machineSetup_, unitsPerStep, Converter->Param);
     SaveMachineSetup();
     ShowMachineSetup();
 }

@@ -151,6 +151,7 @@ void Tfmmain::FetchLine(TEngineThread& engine)
     const auto index = static_cast<std::size_t>(engine.LineIndex);
     // Shown with the display that follows every fetch, or with the publish.
     stored_.FetchedRow = static_cast<int>(index);
+    jobRow_ = index;
     const std::uint32_t tag = VX7LineTag(index);
     if (tag != 0)
         engine.LastBufferedLine = tag;
@@ -167,8 +168,7 @@ void Tfmmain::UpdateRunControls(TEngineThread& engine)
     UpdateControls(engine.RunMode != 0);
     UpdateRunButtons(engine.RunMode);
     RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);
-    if (engine.RunMode == 2 && engine.HeldAtStop)
-        SetStatusText(QString::fromLocal8Bit(JobStopText(*engine.HeldAtStop).c_str()));
+    FollowProgramStop(engine);
     if (engine.RunMode == 0 && engine.LastJobEnd) {
         CarryOverAtJobEnd(*engine.LastJobEnd, engine.LastBufferedLine);
         ReportJobEnd(*engine.LastJobEnd);

@@ -401,15 +401,18 @@ TEST_F(Dialect, NotesOfTheLinesPassedOver)
         {NoteKind::PathControl, 1},  {NoteKind::HomingPoint, 1}, {NoteKind::HomingWithoutReference, 1},
         {NoteKind::OptionalStop, 1},
         {NoteKind::UnusedWord, 1},   {NoteKind::UnknownCode, 1}, {NoteKind::AfterProgramEnd, 0},
+        {NoteKind::ToolChangeWithoutPark, 1},
     };
     for (const auto& [kind, count] : expected)
         EXPECT_EQ(report.Count(kind), count) << static_cast<int>(kind);
     EXPECT_EQ(report.FirstLine(NoteKind::Spindle), 2u);
     const std::vector<std::string> texts = report.Texts();
-    ASSERT_EQ(texts.size(), 10u);
+    ASSERT_EQ(texts.size(), 11u);
     EXPECT_EQ(texts[8], "words that do nothing on their line are passed over: D, P (first at line 7, 1 line)");
     EXPECT_EQ(texts[9], "codes this controller does not know are passed over, the first G5.3 (first at line 11, 1 "
                         "line)");
+    EXPECT_EQ(texts[10], "M6 stops the job where the tool stands: set ToolChange.Park to 1 (section Machine) to park "
+                         "it (first at line 12, 1 line)");
 }
 
 // The first absolute word on an axis ends the job's use of its start there:

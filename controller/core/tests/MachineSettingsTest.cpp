@@ -202,6 +202,37 @@ TEST_F(MachineSettingsTest, RapidRateAndArcTolerance)
     }
 }
 
+// The park in the device's steps, with the sign of the step; a step that
+// gives no steps parks nowhere.
+TEST_F(MachineSettingsTest, ToolChangeParkInSteps)
+{
+    const struct {
+        const char* keys;
+        bool enabled;
+        std::int32_t x, y, safeZ;
+    } cases[] = {
+        {"UnitsPerStep=0.001\nToolChange.Park=1\nToolChange.X=-5\nToolChange.Y=6.5\nSafeZ=10\n", true, -5000, 6500,
+         10000},
+        {"UnitsPerStep=-0.01\nToolChange.Park=1\nToolChange.X=1\nSafeZ=10\n", true, -100, 0, -1000},
+        {"UnitsPerStep=0.001\nToolChange.Park=0\nToolChange.X=1\n", false, 1000, 0, 0},
+        {"UnitsPerStep=0\nToolChange.Park=1\n", false, 0, 0, 0},
+        {"UnitsPerStep=0.000001\nToolChange.Park=1\nToolChange.X=1e9\n", true, INT32_MAX, 0, 0},
+    };
+    for (const auto& c : cases) {
+        // The keys after the step length are section Machine's.
+        std::string text = std::string("[Settings]\nLengthUnit=0\n") + c.keys;
+        text.insert(text.find("\n", text.find("UnitsPerStep")) + 1, "[Machine]\nManualSpindle=1\n");
+        Write(text);
+        TGCodeParam param;
+        Load().ApplyTo(param);
+        EXPECT_EQ(param.Park.Enabled, c.enabled) << c.keys;
+        EXPECT_EQ(param.Park.X, c.x) << c.keys;
+        EXPECT_EQ(param.Park.Y, c.y) << c.keys;
+        EXPECT_EQ(param.Park.SafeZ, c.safeZ) << c.keys;
+        EXPECT_TRUE(param.ManualSpindle) << c.keys;
+    }
+}
+
 TEST_F(MachineSettingsTest, MillimetreRoundTrip)
 {
     TGCodeParam param;

@@ -27,7 +27,9 @@ MachineSetup Everything()
         a.TravelMax = 300;
         a.JogSpeed = 2000;
     }
-    s.Plate = {6, 19.05, 50, 25, 5};
+    s.Plate = {6, 19.05, 50, 25, 5, 100.5, -20};
+    s.ToolChange = {true, 10, 20.25, true};
+    s.ManualSpindle = true;
     return s;
 }
 
@@ -64,6 +66,12 @@ TEST(MachineSetup, WrittenAndReadBack)
         }
         EXPECT_EQ(back.Plate.Input, 6);
         EXPECT_EQ(back.Plate.Thickness, 19.05);
+        EXPECT_EQ(back.Plate.X, 100.5);
+        EXPECT_EQ(back.Plate.Y, -20);
+        EXPECT_TRUE(back.ToolChange.Park);
+        EXPECT_TRUE(back.ToolChange.Probe);
+        EXPECT_EQ(back.ToolChange.Y, 20.25);
+        EXPECT_TRUE(back.ManualSpindle);
     }
     EXPECT_NE(ReadBytes(path).find("X.HomeDir=+\n"), std::string::npos) << ReadBytes(path);
     EXPECT_NE(ReadBytes(path).find("Plate.Input=LZ\n"), std::string::npos);
@@ -115,6 +123,8 @@ TEST(MachineSetup, UnitChangeKeepsTheMachine)
     EXPECT_NEAR(s.Axes[0].TravelMax, 300 / 25.4, 1e-12);
     EXPECT_NEAR(s.Axes[0].HomeSeek, 1000 / 25.4, 1e-12);
     EXPECT_NEAR(s.Plate.Thickness, 0.75, 1e-12);
+    EXPECT_NEAR(s.Plate.X, 100.5 / 25.4, 1e-12);
+    EXPECT_NEAR(s.ToolChange.Y, 20.25 / 25.4, 1e-12);
     EXPECT_EQ(s.Axes[0].Travel, true);
 }
 

@@ -174,4 +174,36 @@ TEST_F(RunFromLineTest, ApproachTextInTheUnit)
               "3. down to X -10.500 Y 2.000 Z 1.250");
 }
 
+// A spindle switched by hand that runs at the line is started before the
+// tool goes down; one switched off, or stopped for a tool change, is not.
+TEST_F(RunFromLineTest, HandSpindleStartsBeforeTheWayDown)
+{
+    converter_.Param.ManualSpindle = true;
+    const struct {
+        std::initializer_list<const char*> Lines;
+        std::string Spindle;
+    } cases[] = {
+        {{"G21 G90", "M3 S9000", "G1 X1 Z-1 F100", "X2"}, "M3 S9000"},
+        {{"G21 G90", "M4", "M3 S100", "G1 X1 Z-1 F100", "X2"}, "M3 S100"},
+        {{"G21 G90", "M3 S9000", "G1 X1 Z-1 F100", "M5", "G0 Z1", "X2"}, ""},
+        {{"G21 G90", "M3 S9000", "G1 X1 Z-1 F100", "M6 T2", "X2"}, ""},
+    };
+    for (const auto& c : cases) {
+        const RunFromLineOutcome outcome = Plan(c.Lines, c.Lines.size());
+        ASSERT_TRUE(outcome.Plan) << outcome.Error;
+        EXPECT_EQ(outcome.Plan->Spindle, c.Spindle);
+        const std::vector<std::string> lines = Lines(outcome.Plan->Preparation);
+        ASSERT_GE(lines.size(), 3u);
+        if (c.Spindle.empty())
+            EXPECT_TRUE(lines[lines.size() - 2].starts_with("s51:")) << lines[lines.size() - 2];
+        else
+            EXPECT_EQ(lines[lines.size() - 2], "(stop: " + c.Spindle + ")");
+    }
+    EXPECT_EQ(ApproachText(*Plan({"G21 G90", "M3 S9000", "G1 X1 Z-1 F100", "X2"}, 4).Plan, 0.001, '.'),
+              "1. up to X 0.000 Y 0.000 Z 0.000\n"
+              "2. across to X 1.000 Y 0.000 Z 0.000\n"
+              "   stop: M3 S9000\n"
+              "3. down to X 1.000 Y 0.000 Z -1.000");
+}
+
 } // namespace

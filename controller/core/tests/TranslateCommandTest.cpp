@@ -156,7 +156,9 @@ const ExampleCase Examples[] = {
     {"G20\nG1 X1\nG20\nX2\n", "1\ts51:N1X25400\n3\ts51:N3X50800\n"},
     {"(only)\n\n; comments\n%\n", ""},
     // Stop rows are listed like device lines, tagged with their line.
-    {"G1 X1\nT2 M6\nG0 Z5 M0\n", "0\ts51:N0X1000\n1\t(stop: M6 T2)\n2\ts51:N2Z5000\n2\t(stop: M0)\n"},
+    {"G1 X1\nT2 M6\nG0 Z5 M0\n", "0\ts51:N0X1000\n1\t(stop: M6 T2)\n2\ts51:N2Z5000\n2\t(stop: M0)\n",
+     "note: M6 stops the job where the tool stands: set ToolChange.Park to 1 (section Machine) to park it (first at "
+     "line 2, 1 line)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, TranslateExamples, ::testing::ValuesIn(Examples));
 
@@ -402,7 +404,30 @@ TEST_F(TranslateCommand, CamJobWithNotes)
               "note: M7, M8 and M9 are passed over: coolant is not driven by this controller (first at line 6, 2 lines)\n"
               "note: G43 and H tool length offsets are not applied; axis words on those lines still move (first at line "
               "8, 1 line)\n"
-              "note: lines after the program end (M2, M30) are skipped (first at line 16, 1 line)\n");
+              "note: lines after the program end (M2, M30) are skipped (first at line 16, 1 line)\n"
+              "note: M6 stops the job where the tool stands: set ToolChange.Park to 1 (section Machine) to park it "
+              "(first at line 4, 1 line)\n");
+}
+
+// A spindle switched by hand and a park for M6: stop rows and park moves,
+// in the settings' unit and from the machine's reference.
+TEST_F(TranslateCommand, OperatorStopsFromTheMachineSection)
+{
+    WriteFile(settings_, "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\nVminPercentOfVmax=40\nAccelDecelTime=500\n"
+                         "VmaxLL=1\nVminLL=1\n[Machine]\nManualSpindle=1\nSafeZ=10\nToolChange.Park=1\n"
+                         "ToolChange.X=-5\nToolChange.Y=-6\n");
+    WriteFile(input_, "G21 G90\nM5\nT2 M6\nM3 S9000\nG0 X1\nM5\nM30\n");
+    Outcome outcome = Run({"--settings", settings_, "--start", "1,2,-3", "--machine-zero-known", input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "2\ts51:N2Z10000\n2\ts51:N2X-5000Y-6000\n2\t(stop: M6 T2)\n2\ts51:N2X1000Y2000\n"
+                           "2\ts51:N2Z-3000\n3\t(stop: M3 S9000)\n4\ts51:N4X1000\n");
+    EXPECT_EQ(outcome.Err, "");
+    // Without the reference there is nothing to park by.
+    outcome = Run({"--settings", settings_, "--start", "1,2,-3", input_});
+    EXPECT_EQ(outcome.Exit, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "2\t(stop: M6 T2)\n3\t(stop: M3 S9000)\n4\ts51:N4X1000\n");
+    EXPECT_EQ(outcome.Err, "note: M6 stops the job where the tool stands: the machine has no reference to park it by "
+                           "(home it) (first at line 3, 1 line)\n");
 }
 
 TEST_F(TranslateCommand, BinaryInputEndsWithAClearFault)

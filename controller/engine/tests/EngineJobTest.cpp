@@ -405,7 +405,7 @@ TEST_F(EngineJobTest, ProgramStopHoldsTheJobUntilResume)
     lines.insert(lines.end(), after.begin(), after.end());
     StartJob(lines, 7, Scaled(20));
     ASSERT_TRUE(host_.WaitForPublished({1, 2}));
-    EXPECT_EQ(host_.Notices(), (std::vector<std::string>{"Job:..paused at line 4: M6 T2"}));
+    EXPECT_EQ(host_.Notices(), (std::vector<std::string>{"Job:..paused at line 4: M6 T2, change the tool"}));
     const std::size_t pausedDisplays = host_.Displays().size();
     ASSERT_TRUE(host_.WaitFor([&](const JobHost& h) { return h.displays.size() >= pausedDisplays + 30; }));
     for (const JobHost::Display& d : host_.Displays()) {

@@ -34,8 +34,11 @@ TEST(JobMessages, EveryEndSaysWhy)
 
 TEST(JobMessages, ProgramStopNamesItsLineAndWords)
 {
-    EXPECT_EQ(JobStopText({56, "M6 T2"}), "Job:..paused at line 57: M6 T2");
+    EXPECT_EQ(JobStopText({56, "M6 T2"}), "Job:..paused at line 57: M6 T2, change the tool");
     EXPECT_EQ(JobStopText({0, "M0"}), "Job:..paused at line 1: M0");
+    EXPECT_EQ(JobStopText({4, "M3 S12000"}), "Job:..paused at line 5: M3 S12000, start the spindle clockwise");
+    EXPECT_EQ(JobStopText({4, "M4"}), "Job:..paused at line 5: M4, start the spindle counter-clockwise");
+    EXPECT_EQ(JobStopText({9, "M5"}), "Job:..paused at line 10: M5, switch the spindle off");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -67,7 +68,7 @@ public:
 
 class JobRunTest : public CncWindowTest {
 protected:
-    Tfmmain& Connected(const std::string& gcode, SimOptions options = {})
+    Tfmmain& Connected(const std::string& gcode, SimOptions options = {}, const std::string& machine = {})
     {
         logPath_ = dir_.filePath(QStringLiteral("device.log")).toStdString();
         options.LogPath = logPath_;
@@ -76,7 +77,7 @@ protected:
         const std::string path = simulator_.Start(options);
         // 0.01 mm per step: the square's sides are 4000 steps.
         WriteSettings("[Ports]\nCOM7=" + path + "\n[Settings]\nLengthUnit=0\nUnitsPerStep=" +
-                      Localized("0,01").toStdString() + "\n");
+                      Localized("0,01").toStdString() + "\n" + machine);
         chosenFile_ = WriteFile("job.nc", gcode);
         Tfmmain& w = OpenWindow();
         w.ed_comnr->setText(QStringLiteral("7"));
@@ -298,12 +299,13 @@ TEST_F(JobRunTest, QuitSignalStopsTheJobAndClosesTheWindow)
 }
 
 // A tool change stops the job once the device has finished the lines
-// before it: the window says so, RESUME goes on after it.
+// before it: the window says so in the status bar and in a box that leaves
+// the window free, whose Resume goes on after it as RESUME does.
 TEST_F(JobRunTest, ProgramStopWaitsForResume)
 {
     Tfmmain& w = Connected("G21 G90\nG1 X10 F1200\nT2 M6\nG1 X20\nM2\n");
     w.btn_run->click();
-    ASSERT_TRUE(WaitUntil([&] { return w.StatusPanelText(0) == "Job:..paused at line 3: M6 T2"; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return w.StatusPanelText(0) == "Job:..paused at line 3: M6 T2, change the tool"; }, 5000))
         << w.StatusPanelText(0).toStdString();
     EXPECT_TRUE(w.btn_resume->isEnabled());
     EXPECT_TRUE(w.btn_stop->isEnabled());
@@ -312,7 +314,16 @@ TEST_F(JobRunTest, ProgramStopWaitsForResume)
     EXPECT_EQ(w.lb_runstate->text(), "STOPPED");
     QTest::qWait(200);
     EXPECT_TRUE(w.btn_resume->isEnabled());
-    w.btn_resume->click();
+    auto* box = w.findChild<QMessageBox*>(QStringLiteral("ProgramStopBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Job:..paused at line 3: M6 T2, change the tool");
+    EXPECT_FALSE(box->isModal());
+    const QList<QAbstractButton*> buttons = box->buttons();
+    const auto resume = std::find_if(buttons.begin(), buttons.end(),
+                                     [](QAbstractButton* b) { return b->text() == QStringLiteral("Resume"); });
+    ASSERT_NE(resume, buttons.end());
+    (*resume)->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.findChild<QMessageBox*>(QStringLiteral("ProgramStopBox")) == nullptr; }, 3000));
     ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 5000));
     EXPECT_TRUE(w.StatusPanelText(0).startsWith("Job:..done, 5 lines in ")) << w.StatusPanelText(0).toStdString();
     EXPECT_EQ(w.lb_cax->text(), Localized("20,0000"));
@@ -330,6 +341,36 @@ TEST_F(JobRunTest, ProgramStopWaitsForResume)
 }
 
 // A second RUN clears the path and streams the listing again from the top.
+// A spindle switched by hand: its start is a program stop, and RESUME after
+// a pause asks whether it runs again; No leaves the job paused.
+TEST_F(JobRunTest, HandSpindleIsAskedForAfterAPause)
+{
+    SimOptions options;
+    options.TimeScale = 5;
+    Tfmmain& w = Connected("M3 S9000\n" + LongJob(), options, "[Machine]\nManualSpindle=1\n");
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.StatusPanelText(0).startsWith("Job:..paused at line 1: M3 S9000, start the "
+                                                                        "spindle clockwise"); },
+                          5000))
+        << w.StatusPanelText(0).toStdString();
+    w.btn_resume->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_pause->isEnabled(); }, 3000));
+    EXPECT_TRUE(questions_.isEmpty()) << "the stop itself asked for the spindle";
+    w.btn_pause->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_resume->isEnabled(); }, 3000));
+    answerYes_ = false;
+    w.btn_resume->click();
+    ASSERT_EQ(questions_.size(), 1);
+    EXPECT_TRUE(questions_[0].contains("(M3 S9000)")) << questions_[0].toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(w.btn_resume->isEnabled()) << "No went on";
+    answerYes_ = true;
+    w.btn_resume->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.btn_pause->isEnabled(); }, 3000));
+    w.btn_stop->click();
+    ASSERT_TRUE(WaitUntil([&] { return !JobRunning(w); }, 3000));
+}
+
 TEST_F(JobRunTest, SecondJobAfterTheFirst)
 {
     Tfmmain& w = Connected(kSquare);
