@@ -276,7 +276,6 @@ public:
     QCheckBox* cb_toolpark = nullptr;
     QLineEdit* ed_toolx = nullptr;
     QLineEdit* ed_tooly = nullptr;
-    QCheckBox* cb_toolprobe = nullptr;
     QCheckBox* cb_manualspindle = nullptr;
     QPushButton* btn_savemachine = nullptr;
 
