@@ -120,19 +120,15 @@ int Home(const MachineArgs& args)
 std::string SaveProbedZ(const JobSettings& settings, const ProbePlan& plan, std::int32_t touchZ)
 {
     CoordinateSystems systems = settings.Machine.Coordinates;
-    const std::optional<std::int32_t> fixtureZ = FixtureZForTouch(systems, plan, touchZ);
-    if (!fixtureZ)
+    const std::optional<KeptCoordinates> fixture = TakeTouch(systems, plan, touchZ);
+    if (!fixture)
         return "the work Z for this touch lies outside the device's step range";
-    const std::size_t active = systems.Active;
-    systems.Fixture[active][2] = *fixtureZ;
-    systems.FixtureSet = static_cast<std::uint16_t>(systems.FixtureSet | 1u << active);
-    KeptCoordinates fixture;
-    fixture.Fixtures = static_cast<std::uint16_t>(1u << active);
     std::string error;
-    if (!SaveCoordinates(settings.Path, systems, fixture, error))
+    if (!SaveCoordinates(settings.Path, systems, *fixture, error))
         return "the work offset was not saved: " + error;
-    std::cout << FixtureName(active) << " Z = "
-              << FixedText(*fixtureZ * settings.Machine.UnitsPerStep, settings.Machine.LengthUnit != 0 ? 4 : 3, '.')
+    const std::int32_t fixtureZ = systems.Fixture[systems.Active][2];
+    std::cout << FixtureName(systems.Active) << " Z = "
+              << FixedText(fixtureZ * settings.Machine.UnitsPerStep, settings.Machine.LengthUnit != 0 ? 4 : 3, '.')
               << " (machine), saved to " << settings.Path << '\n';
     return {};
 }

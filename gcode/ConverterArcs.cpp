@@ -8,7 +8,6 @@
 #include "HelixSegments.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -16,11 +15,6 @@ constexpr char AxisLetters[] = {'X', 'Y', 'Z'};
 constexpr char CentreLetters[] = {'I', 'J', 'K'};
 // Below half a step a chord's end cannot tell a closer curve apart.
 constexpr double SmallestChordToleranceSteps = 0.5;
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
 
 PlanePoint InPlane(const std::array<double, 3>& point, const PlaneAxes& axes)
 {

@@ -7,17 +7,11 @@
 #include "CommandWords.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr char AxisLetters[] = {'X', 'Y', 'Z'};
 constexpr std::uint32_t AxisLetterBits = (1u << ('X' - 'A')) | (1u << ('Y' - 'A')) | (1u << ('Z' - 'A'));
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
 
 // The member of `codes` on the line, the first in table order, or -1;
 // `another` when a different member is there too.

@@ -5,17 +5,11 @@
 #include "CommandWords.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr char AxisLetters[] = {'X', 'Y', 'Z'};
 constexpr double MmPerInch = 25.4;
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
 
 } // namespace
 

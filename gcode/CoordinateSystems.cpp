@@ -1,12 +1,13 @@
 // Fixture names and codes, and a line's change applied to the systems.
 #include "CoordinateSystems.h"
 
+#include "udef.h"
+
 namespace {
 
+static_assert(CodeGroup::WorkOffset.size() == CoordinateSystems::FixtureCount);
 constexpr std::string_view FixtureNames[CoordinateSystems::FixtureCount] = {
     "G54", "G55", "G56", "G57", "G58", "G59", "G59.1", "G59.2", "G59.3"};
-constexpr std::int32_t FixtureCodes[CoordinateSystems::FixtureCount] = {540, 550, 560, 570, 580,
-                                                                        590, 591, 592, 593};
 
 } // namespace
 
@@ -18,7 +19,7 @@ std::string_view FixtureName(std::size_t fixture)
 int FixtureOfCode(std::int32_t code)
 {
     for (std::size_t n = 0; n < CoordinateSystems::FixtureCount; ++n)
-        if (FixtureCodes[n] == code)
+        if (CodeGroup::WorkOffset[n] == code)
             return static_cast<int>(n);
     return -1;
 }

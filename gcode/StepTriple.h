@@ -5,3 +5,9 @@
 #include <cstdint>
 
 using StepTriple = std::array<std::int64_t, 3>;
+
+// The value is a number the device's 32-bit fields take.
+inline bool FitsInt32(std::int64_t value)
+{
+    return value >= INT32_MIN && value <= INT32_MAX;
+}

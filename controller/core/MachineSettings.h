@@ -9,6 +9,7 @@
 #include "SettingsFile.h"
 #include "uGCodeParameter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct DeviceSpeeds {
     std::uint32_t Vmin = 2500;
     std::uint32_t Accel = 10000;
     std::uint32_t Decel = 10000;
+
+    // The same ramps with `vmax` as the top speed, the low speed no higher.
+    DeviceSpeeds WithTopSpeed(std::uint32_t vmax) const { return {vmax, std::min(Vmin, vmax), Accel, Decel}; }
 };
 
 struct MachineSettings {

@@ -2,12 +2,13 @@
 // device would run them, and the preparation that restores it.
 #include "RunFromLine.h"
 
-#include "CommandWords.h"
 #include "DecimalText.h"
 #include "DeviceLineCommand.h"
+#include "DeviceLineText.h"
 #include "HandSpindle.h"
 #include "MovePaths.h"
 #include "MoveTargets.h"
+#include "StepTriple.h"
 #include "StopRow.h"
 
 #include <algorithm>
@@ -84,21 +85,6 @@ std::optional<std::uint32_t> LastMoveLine(const JobListing& job)
     return std::nullopt;
 }
 
-std::string MoveLine(const std::optional<std::uint32_t>& number, std::string_view axes, const std::array<std::int32_t, 3>& at)
-{
-    std::string line = std::string(CommandWord::MoveAbsolute) + ':';
-    if (number)
-        line += 'N' + std::to_string(*number);
-    for (const char axis : axes)
-        line += std::string(1, axis) + std::to_string(at[axis == 'X' ? 0 : axis == 'Y' ? 1 : 2]);
-    return line;
-}
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= INT32_MIN && value <= INT32_MAX;
-}
-
 std::string LineRefusal(std::size_t fromLine, const std::string& why)
 {
     return "Cannot run from line " + std::to_string(fromLine) + ": " + why;
@@ -154,13 +140,14 @@ RunFromLineOutcome PlanRunFromLine(const JobListing& job, const RunFromLineInput
     for (const std::string_view speed : state.SpeedLines())
         if (!speed.empty())
             plan.Preparation.Append(speed, tag);
-    plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[0]), tag);
-    plan.Preparation.Append(MoveLine(number, "XY", plan.Approach[1]), tag);
+    const auto& [high, across, down] = plan.Approach;
+    plan.Preparation.Append(MoveLineText(false, number, {{'Z', high[2]}}), tag);
+    plan.Preparation.Append(MoveLineText(false, number, {{'X', across[0]}, {'Y', across[1]}}), tag);
     // The tool goes down into the work only with the spindle running.
     plan.Spindle = state.Spindle().Running().value_or("");
     if (!plan.Spindle.empty())
         plan.Preparation.Append(std::string(StopRow::Opening) + plan.Spindle + std::string(StopRow::Closing), tag);
-    plan.Preparation.Append(MoveLine(number, "Z", plan.Approach[2]), tag);
+    plan.Preparation.Append(MoveLineText(false, number, {{'Z', down[2]}}), tag);
     outcome.Plan = std::move(plan);
     return outcome;
 }

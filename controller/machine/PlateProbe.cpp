@@ -97,3 +97,16 @@ std::optional<std::int32_t> FixtureZForTouch(const CoordinateSystems& systems, c
         return std::nullopt;
     return static_cast<std::int32_t>(fixture);
 }
+
+std::optional<KeptCoordinates> TakeTouch(CoordinateSystems& systems, const ProbePlan& plan, std::int32_t touchZ)
+{
+    const std::optional<std::int32_t> fixtureZ = FixtureZForTouch(systems, plan, touchZ);
+    if (!fixtureZ)
+        return std::nullopt;
+    const std::uint8_t active = systems.Active;
+    systems.Fixture[active][2] = *fixtureZ;
+    systems.FixtureSet = static_cast<std::uint16_t>(systems.FixtureSet | 1u << active);
+    KeptCoordinates kept;
+    kept.Fixtures = static_cast<std::uint16_t>(1u << active);
+    return kept;
+}

@@ -43,3 +43,7 @@ ProbeResult RunProbe(MachineLink& link, const ProbePlan& plan, const DeviceSpeed
 // thickness, or nothing when it does not fit the device's numbers.
 std::optional<std::int32_t> FixtureZForTouch(const CoordinateSystems& systems, const ProbePlan& plan,
                                              std::int32_t touchZ);
+// That Z set in the active fixture, which counts as set from then on; the
+// part of the systems to save, or nothing (the systems unchanged) when it
+// does not fit.
+std::optional<KeptCoordinates> TakeTouch(CoordinateSystems& systems, const ProbePlan& plan, std::int32_t touchZ);

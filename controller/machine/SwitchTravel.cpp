@@ -3,6 +3,7 @@
 // number is done, then a stop and an empty FIFO.
 #include "SwitchTravel.h"
 
+#include "DeviceLineText.h"
 #include "uGCodeParameter.h"
 
 #include <algorithm>
@@ -59,15 +60,12 @@ std::string Halt(MachineLink& link, DeviceActs& acts)
 
 std::string MoveLine(const AxisMove& move, std::int32_t number)
 {
-    return std::string(move.Relative ? "s50:N" : "s51:N") + std::to_string(number) + AxisLetters[move.Axis] +
-           std::to_string(move.Steps);
+    return MoveLineText(move.Relative, number, {{AxisLetters[move.Axis], move.Steps}});
 }
 
 ResultCode SendSpeeds(MachineLink& link, std::uint32_t vmax, const DeviceSpeeds& speeds)
 {
-    const std::string lines[] = {"s5:" + std::to_string(vmax), "s6:" + std::to_string(std::min(speeds.Vmin, vmax)),
-                                 "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)};
-    for (const std::string& line : lines)
+    for (const std::string& line : SpeedLines(speeds.WithTopSpeed(vmax)))
         if (const ResultCode result = link.SendLine(line); result != RESULT_SUCCESS)
             return result;
     return RESULT_SUCCESS;

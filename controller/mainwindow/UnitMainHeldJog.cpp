@@ -5,9 +5,11 @@
 // connection soft-stop it. A short press keeps the step jog.
 #include "UnitMain.h"
 
+#include "DeviceLineText.h"
 #include "MachineRoutineRunner.h"
 #include "MachineUnits.h"
 #include "SendCommandLine.h"
+#include "SwitchTravel.h"
 #include "UnitVX7.h"
 #include "uVX7Converter.h"
 
@@ -31,11 +33,6 @@ constexpr std::int32_t FirstPieceNumber = 800000000;
 
 constexpr char JogAxis[] = {'X', 'Y', 'Z', 'X', 'Y', 'Z'};
 constexpr int JogDirection[] = {1, 1, 1, -1, -1, -1};
-
-std::int32_t AxisPosition(const DeviceActs& acts, int axis)
-{
-    return axis == 0 ? acts.PosX : axis == 1 ? acts.PosY : acts.PosZ;
-}
 
 // The keys of the CNC tab's pad, by the buttons' tags.
 int TagOfKey(int key)
@@ -157,11 +154,9 @@ void Tfmmain::StartHeldJog()
     heldJog_.Direction = JogDirection[tag] * units.Sign();
     heldJog_.PieceSteps = std::max<std::int64_t>(1, static_cast<std::int64_t>((speed != 0 ? speed : DeviceVmax) * PieceSeconds));
     heldJog_.LastNumber = FirstPieceNumber - 1;
-    heldJog_.End = AxisPosition(stored_.Acts, axis);
+    heldJog_.End = AxisCounter(stored_.Acts, axis);
     const DeviceSpeeds speeds = DefaultSpeeds();
-    const std::uint32_t vmax = speed != 0 ? speed : speeds.Vmax;
-    for (const std::string& line : {"s5:" + std::to_string(vmax), "s6:" + std::to_string(std::min(speeds.Vmin, vmax)),
-                                    "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)}) {
+    for (const std::string& line : SpeedLines(speeds.WithTopSpeed(speed != 0 ? speed : speeds.Vmax))) {
         if (const ResultCode result = SendCommandLine(PortHandle, line); result != RESULT_SUCCESS) {
             SetStatusText(QStringLiteral("jog:..") + QString::fromLocal8Bit(ResultCodeText(result).c_str()));
             return;
@@ -183,8 +178,7 @@ void Tfmmain::SendJogPiece()
     if (steps == 0)
         return;
     const std::int32_t number = heldJog_.LastNumber + 1;
-    const std::string line =
-        "s50:N" + std::to_string(number) + static_cast<char>('X' + heldJog_.Axis) + std::to_string(steps);
+    const std::string line = MoveLineText(true, number, {{static_cast<char>('X' + heldJog_.Axis), steps}});
     if (const ResultCode result = SendCommandLine(PortHandle, line); result != RESULT_SUCCESS) {
         SetStatusText(QStringLiteral("jog:..") + QString::fromLocal8Bit(ResultCodeText(result).c_str()));
         StopHeldJog();
@@ -227,9 +221,7 @@ void Tfmmain::FinishStop()
     const QString label = QString::fromLatin1(heldJog_.Label);
     heldJog_ = HeldJogState{};
     ResetFifo(PortHandle);
-    const DeviceSpeeds speeds = DefaultSpeeds();
-    for (const std::string& line : {"s5:" + std::to_string(speeds.Vmax), "s6:" + std::to_string(speeds.Vmin),
-                                    "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)})
+    for (const std::string& line : SpeedLines(DefaultSpeeds()))
         SendCommandLine(PortHandle, line);
     SetStatusText(label + QStringLiteral(":..stopped"));
 }

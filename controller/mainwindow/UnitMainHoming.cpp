@@ -123,17 +123,12 @@ void Tfmmain::btn_probezClick()
 // The active offset's Z from the touch, saved at once.
 void Tfmmain::TakeProbedZ(const ProbePlan& plan, std::int32_t touchZ)
 {
-    CoordinateSystems& c = Converter->Param.Coordinates;
-    const std::optional<std::int32_t> fixtureZ = FixtureZForTouch(c, plan, touchZ);
-    if (!fixtureZ) {
+    const std::optional<KeptCoordinates> fixture = TakeTouch(Converter->Param.Coordinates, plan, touchZ);
+    if (!fixture) {
         ShowMessage(QStringLiteral("Probe Z: the work Z for this touch lies outside the device's step range"));
         return;
     }
-    c.Fixture[c.Active][2] = *fixtureZ;
-    c.FixtureSet = static_cast<std::uint16_t>(c.FixtureSet | 1u << c.Active);
-    KeptCoordinates fixture;
-    fixture.Fixtures = static_cast<std::uint16_t>(1u << c.Active);
-    SaveCoordinateParts(fixture);
+    SaveCoordinateParts(*fixture);
     SetStatusText(QStringLiteral("Probe Z:..") + cb_fixture->currentText() + QStringLiteral(" Z set"));
     ShowSnapshot(stored_.Acts);
     ShowCoordinates();

@@ -3,6 +3,7 @@
 // jog: the button (or Escape) stops it at once.
 #include "UnitMain.h"
 
+#include "DeviceLineText.h"
 #include "JobOutline.h"
 #include "JobPreview.h"
 #include "MachineUnits.h"
@@ -14,16 +15,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cmath>
-
-namespace {
-
-std::int64_t Steps(double units, double unitsPerStep)
-{
-    return static_cast<std::int64_t>(std::llround(units / unitsPerStep));
-}
-
-} // namespace
+#include <array>
+#include <string>
+#include <vector>
 
 void Tfmmain::btn_outlineClick()
 {
@@ -42,8 +36,9 @@ void Tfmmain::btn_outlineClick()
     if (JobRunning() || MachineRoutineRunning() || HeldJogActive())
         return;
     const JobFacts& facts = preview_->Facts;
-    const OutlineBox box{Steps(facts.XMin, facts.UnitsPerStep), Steps(facts.XMax, facts.UnitsPerStep),
-                         Steps(facts.YMin, facts.UnitsPerStep), Steps(facts.YMax, facts.UnitsPerStep)};
+    const MachineUnits factUnits(facts.UnitsPerStep);
+    const OutlineBox box{factUnits.SignedSteps(facts.XMin), factUnits.SignedSteps(facts.XMax),
+                         factUnits.SignedSteps(facts.YMin), factUnits.SignedSteps(facts.YMax)};
     const StepPoint start{stored_.Acts.PosX, stored_.Acts.PosY, stored_.Acts.PosZ, 0};
     const MachineUnits units(settingsUnitsPerStep_);
     // Safe Z is a machine coordinate: it means something once Z has its
@@ -53,9 +48,8 @@ void Tfmmain::btn_outlineClick()
     const JobOutline outline = OutlineMoves(start, box, travelZ, units.Sign());
     if (!MayRunWithin(outline.Lines, {stored_.Acts.PosX, stored_.Acts.PosY, stored_.Acts.PosZ}))
         return;
-    const DeviceSpeeds speeds = DefaultSpeeds();
-    std::vector<std::string> lines = {"s5:" + std::to_string(speeds.Vmax), "s6:" + std::to_string(speeds.Vmin),
-                                      "s7:" + std::to_string(speeds.Accel), "s8:" + std::to_string(speeds.Decel)};
+    const std::array<std::string, 4> speedLines = SpeedLines(DefaultSpeeds());
+    std::vector<std::string> lines(speedLines.begin(), speedLines.end());
     for (std::size_t i = 0; i < outline.Lines.Count(); ++i)
         lines.emplace_back(outline.Lines.Line(i));
     ResetFifo(PortHandle);
