@@ -67,12 +67,12 @@ TEST_P(FirstRunProfile, ExamplesHaveTheirStatedSize)
 {
     ScratchDir scratch("vx7cli-first-run");
     const std::string settings = scratch.Write("vx7settings.ini", "[Ports]\nCOM1=/dev/null\n");
-    const ProgramRun profile = RunProgram(FIRST_RUN_PROFILE, {settings});
+    const ProgramRun profile = RunHostProgram(FIRST_RUN_PROFILE, {settings});
     ASSERT_EQ(profile.exitStatus, 0) << profile.err;
     EXPECT_NE(profile.out.find("First run:"), std::string::npos) << profile.out;
     // Once only: a Settings section that is there stays as it is.
     const std::string written = Slurp(settings);
-    EXPECT_EQ(RunProgram(FIRST_RUN_PROFILE, {settings}).out, "");
+    EXPECT_EQ(RunHostProgram(FIRST_RUN_PROFILE, {settings}).out, "");
     EXPECT_EQ(Slurp(settings), written);
 
     const std::string path = std::string(EXAMPLES_DIR) + "/" + GetParam() + ".nc";

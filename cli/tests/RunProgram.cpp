@@ -44,7 +44,8 @@ void RemoveTemp(const std::string& path)
 
 } // namespace
 
-RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput)
+RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput,
+                               bool onHost)
     : outPath_(TempPath(".out")), errPath_(TempPath(".err"))
 {
     posix_spawn_file_actions_t actions;
@@ -60,6 +61,10 @@ RunningProgram::RunningProgram(const std::string& path, const std::vector<std::s
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<std::string> command = LaunchCommand(path, args);
+    if (onHost) {
+        command = {path};
+        command.insert(command.end(), args.begin(), args.end());
+    }
     std::vector<char*> argv;
     for (std::string& word : command)
         argv.push_back(word.data());
@@ -138,5 +143,11 @@ ProgramRun RunningProgram::Wait()
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args)
 {
     RunningProgram program(path, args);
+    return program.Wait();
+}
+
+ProgramRun RunHostProgram(const std::string& path, const std::vector<std::string>& args)
+{
+    RunningProgram program(path, args, false, true);
     return program.Wait();
 }

@@ -18,8 +18,10 @@ struct ProgramRun {
 class RunningProgram {
 public:
     // Standard input is /dev/null, or with pipeInput a pipe that WriteInput
-    // feeds and CloseInput ends.
-    RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput = false);
+    // feeds and CloseInput ends. A program of this build runs under the
+    // build's emulator when it has one; a host script (onHost) never does.
+    RunningProgram(const std::string& path, const std::vector<std::string>& args, bool pipeInput = false,
+                   bool onHost = false);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -44,3 +46,5 @@ private:
 };
 
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args);
+// For the project's shell tools, which run on the build machine.
+ProgramRun RunHostProgram(const std::string& path, const std::vector<std::string>& args);
