@@ -1,21 +1,25 @@
 // "vx7cli run": translates a G-code file as the controller's RUN does and
 // streams it through the controller's engine, with a progress bar and
 // Ctrl-C as STOP; or runs it from a line, after an approach to where the
-// job stands there.
+// job stands there; or resumes the job the job state file names. Every
+// job keeps that file up to date.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "CoordinateChangeLog.h"
+#include "CoordinateSettings.h"
 #include "DecimalText.h"
 #include "DeviceConnection.h"
 #include "DeviceStartUp.h"
 #include "EngineThread.h"
 #include "GCodeFileLoader.h"
-#include "CoordinateChangeLog.h"
-#include "CoordinateSettings.h"
+#include "JobResume.h"
 #include "JobSettings.h"
+#include "JobStateRecorder.h"
 #include "NoteLines.h"
 #include "RunFromLine.h"
 #include "StopSignal.h"
 #include "TerminalEngineHost.h"
+#include "TerminalQuestion.h"
 #include "TranslateJob.h"
 #include "UnitVX7.h"
 
@@ -23,7 +27,9 @@
 #include <charconv>
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <unistd.h>
@@ -42,7 +48,9 @@ enum ExitStatus {
 
 constexpr const char* UsageLine =
     "usage: vx7cli run [--port N | --device PATH] [--baud B] [--timeout MS] [--settings FILE] [--skip-stops]\n"
-    "                  [--from-line N] [--machine-zero-known | --unchecked] FILE\n";
+    "                  [--from-line N] [--machine-zero-known | --unchecked] FILE\n"
+    "       vx7cli run --resume [--settings FILE] [--port N | --device PATH] [--baud B] [--timeout MS]\n"
+    "                  [--skip-stops] [--machine-zero-known | --unchecked]\n";
 
 struct RunArgs {
     CliInvocation connection;
@@ -53,6 +61,8 @@ struct RunArgs {
     std::optional<std::uint32_t> fromLine;
     bool machineZeroKnown = false;
     bool unchecked = false;
+    // The job and its line come from the job state file.
+    bool resume = false;
 };
 
 std::uint32_t LineNumberArg(const std::string& text)
@@ -85,6 +95,8 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
             parsed.machineZeroKnown = true;
         } else if (word == "--unchecked") {
             parsed.unchecked = true;
+        } else if (word == "--resume") {
+            parsed.resume = true;
         } else if (word.size() > 1 && word[0] == '-') {
             throw UsageError("unknown option " + word);
         } else if (haveFile) {
@@ -96,8 +108,11 @@ RunArgs ParseRunArgs(const std::vector<std::string>& args)
     }
     if (parsed.machineZeroKnown && parsed.unchecked)
         throw UsageError("--machine-zero-known and --unchecked exclude each other");
+    if (parsed.resume && (haveFile || parsed.fromLine))
+        throw UsageError("--resume takes the job and its line from the job state: "
+                         "no FILE, no --from-line");
     parsed.connection = ParseInvocation(connection);
-    if (!parsed.connection.help && !haveFile)
+    if (!parsed.connection.help && !haveFile && !parsed.resume)
         throw UsageError("no G-code file given");
     return parsed;
 }
@@ -134,11 +149,21 @@ void PrintHelp()
                  "--unchecked is given; a job that leaves the travel is refused before anything is sent.\n"
                  "Work offsets come from the settings file (section Fixtures). What the job's G10, G5x,\n"
                  "G28.1 and G30.1 change is saved there once the device has run past their lines.\n"
+                 "Every job keeps vx7job.state, beside the settings file, up to date: the job file and its\n"
+                 "SHA-256, the last line the device confirmed and the job's state there; written at the start,\n"
+                 "at least every 2 s, at every stop and at the end.\n"
+                 "  --resume          goes on with the unfinished job that vx7job.state names (after a power\n"
+                 "                    cut, a crash or a stop), from the line the device last confirmed, as\n"
+                 "                    --from-line does, once the answer to its question on standard input\n"
+                 "                    is y. Refused (exit 1, with the reason) when the job finished, its file\n"
+                 "                    changed or is missing, or the state file is damaged or missing. A job\n"
+                 "                    that ran on a homed machine needs it homed again (--machine-zero-known).\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
                  "The last line printed says why the job ended.\n"
                  "Exit status: 0 the device finished the last line, 1 translation or connection failed,\n"
-                 "the start line was refused or the job's work offsets could not be saved, 2 bad usage, 3 the device raised its error bit, 4 a line\n"
+                 "the start line was refused, the job could not be resumed or the job's work offsets could\n"
+                 "not be saved, 2 bad usage, 3 the device raised its error bit, 4 a line\n"
                  "or status read was lost, 5 standard input ended at a program stop, 130 stopped by Ctrl-C.\n";
 }
 
@@ -156,6 +181,14 @@ struct PreparedJob {
     // The converter's after the whole job: G20/G21 change them.
     double UnitsPerStep = 1.0;
     bool Inch = false;
+    // The job the job state file names, when it is resumed: its start goes
+    // over the settings.
+    std::optional<JobState> Resumed;
+    // The file as loaded, when it could be read again for it.
+    std::optional<FileFingerprint> Fingerprint;
+    // The converter as the translation began.
+    TGCodeParam StartParam;
+    char DecimalSep = '.';
 };
 
 // The job translated from `start` with the settings, as RUN does.
@@ -163,6 +196,10 @@ void Translate(PreparedJob& job, const StepPosition& start)
 {
     TGCodeConverter converter;
     job.Settings.ApplyTo(converter.Param);
+    if (job.Resumed)
+        RestoreJobStart(converter.Param, *job.Resumed);
+    job.StartParam = converter.Param;
+    job.DecimalSep = converter.Line.DecimalSep;
     job.Start = start;
     job.Outcome = TranslateJob(converter, job.GCode, job.Listing, start);
     job.Notes = converter.Report().Texts();
@@ -171,16 +208,65 @@ void Translate(PreparedJob& job, const StepPosition& start)
     job.Inch = converter.Param.LengthUnit() != 0;
 }
 
-// The job translated from machine position 0; false (message printed) when
-// it cannot be had wherever the machine stands.
+// The unfinished job of the job state file beside the settings; false
+// (the reason printed) when it cannot be resumed.
+bool TakeResumedJob(const RunArgs& args, PreparedJob& job)
+{
+    const std::string statePath = JobStatePath(job.Settings.Path);
+    JobStateRead read = ReadJobState(statePath);
+    std::string refusal = ResumeRefusal(read, statePath, job.Settings.Path);
+    if (refusal.empty()) {
+        const bool known = args.machineZeroKnown;
+        refusal = ReferenceRefusal(read.State, {known, known, known});
+        if (!refusal.empty())
+            refusal += " (vx7cli home, then --machine-zero-known)";
+    }
+    if (!refusal.empty()) {
+        std::cerr << "ERROR: " << refusal << '\n';
+        return false;
+    }
+    job.Resumed = std::move(read.State);
+    return true;
+}
+
+// The resumed job as it ran: the same file, translated from its origin to
+// the same state at its line; false (the reason printed) when not.
+bool TranslatesAsItRan(const PreparedJob& job)
+{
+    std::string mismatch;
+    if (job.Fingerprint != job.Resumed->Job)
+        mismatch = "its file changed while it was read";
+    else if (job.Outcome.Result != RESULT_SUCCESS)
+        mismatch = TranslateErrorText(job.Outcome);
+    else
+        mismatch = ResumeMismatch(*job.Resumed, job.StartParam, job.DecimalSep, job.GCode);
+    if (mismatch.empty())
+        return true;
+    std::cerr << "ERROR: the job cannot be resumed: " << mismatch << '\n';
+    return false;
+}
+
+// The job translated from machine position 0, or a resumed one from its
+// origin; false (message printed) when it cannot be had wherever the
+// machine stands.
 bool PrepareJob(const RunArgs& args, PreparedJob& job)
 {
     if (!LoadJobSettings(args.settingsPath, args.machineZeroKnown, job.Settings))
         return false;
+    if (args.resume && !TakeResumedJob(args, job))
+        return false;
+    const std::string file = job.Resumed ? job.Resumed->JobPath : args.file;
     std::string error;
-    if (!LoadGCodeFile(args.file, job.GCode, error)) {
+    if (!LoadGCodeFile(file, job.GCode, error)) {
         std::cerr << "ERROR: " << error << '\n';
         return false;
+    }
+    job.Fingerprint = FingerprintFile(file, error);
+    if (!job.Fingerprint)
+        std::cerr << "WARNING: " << error << ": the job cannot be resumed after a power cut\n";
+    if (job.Resumed) {
+        Translate(job, job.Resumed->Origin);
+        return TranslatesAsItRan(job);
     }
     Translate(job, StepPosition{});
     // A fault that came out of the start position may not be one where the
@@ -192,16 +278,16 @@ bool PrepareJob(const RunArgs& args, PreparedJob& job)
     return true;
 }
 
-// The plan of a start at `line` with the machine at `present`; nothing
-// (the refusal printed) when the line cannot be started at.
-std::optional<RunFromLinePlan> PlanStart(const PreparedJob& job, std::uint32_t line, const StepPosition& present)
+// The plan of a start at `line` with the machine at `present`, for a job
+// whose full run begins at `origin`; nothing (the refusal printed) when
+// the line cannot be started at.
+std::optional<RunFromLinePlan> PlanStart(const PreparedJob& job, std::uint32_t line, const StepPosition& origin,
+                                         const StepPosition& present)
 {
     RunFromLineInput input;
     input.GCodeLines = job.GCode.Count();
     input.FromLine = line;
-    // vx7cli keeps nothing between runs: the job begins where the machine
-    // stands now.
-    input.OriginSteps = present;
+    input.OriginSteps = origin;
     input.PresentSteps = present;
     input.UpIsNegativeSteps = job.UnitsPerStep < 0;
     RunFromLineOutcome outcome = PlanRunFromLine(job.Listing, input);
@@ -250,20 +336,52 @@ void PrintStart(const PreparedJob& job, const RunFromLinePlan& plan)
 struct ResumedJob {
     JobListing Listing;
     std::uint32_t FirstLine = 0;
+    // Where the job's full run begins.
+    StepPosition Origin{};
 };
 
 // The listing of a run from `line` for the device as it stands; nothing
-// (message printed) when its position cannot be read or the plan is refused.
+// (message printed) when its position cannot be read or the plan is
+// refused. vx7cli keeps nothing between runs: the job begins where the
+// machine stands now, unless the job state says where it began.
 std::optional<ResumedJob> ResumeAt(TPortHandle port, const PreparedJob& job, std::uint32_t line)
 {
     const std::optional<StepPosition> present = ReadPosition(port);
     if (!present)
         return std::nullopt;
-    const std::optional<RunFromLinePlan> plan = PlanStart(job, line, *present);
+    const StepPosition origin = job.Resumed ? job.Resumed->Origin : *present;
+    const std::optional<RunFromLinePlan> plan = PlanStart(job, line, origin, *present);
     if (!plan)
         return std::nullopt;
+    if (job.Resumed)
+        std::cout << ResumeSummary(*job.Resumed, job.GCode, job.Settings.Machine.UnitsPerStep,
+                                   job.Settings.Machine.LengthUnit != 0, LocaleDecimalSep())
+                  << '\n';
     PrintStart(job, *plan);
-    return ResumedJob{ResumedListing(job.Listing, *plan), plan->StartLine};
+    return ResumedJob{ResumedListing(job.Listing, *plan), plan->StartLine, origin};
+}
+
+// The job's state file, once the job begins, unless the file could not be
+// read for its fingerprint.
+std::unique_ptr<JobStateRecorder> Recording(const PreparedJob& job, const std::string& file,
+                                            const std::optional<ResumedJob>& resumed)
+{
+    if (!job.Fingerprint)
+        return nullptr;
+    JobState state;
+    state.JobPath = std::filesystem::absolute(file).string();
+    state.Job = *job.Fingerprint;
+    state.SettingsPath = std::filesystem::absolute(job.Settings.Path).string();
+    state.ConfirmedLine = resumed ? static_cast<std::int32_t>(resumed->FirstLine) : -1;
+    state.ReferenceKnown = job.StartParam.ReferenceKnown;
+    const std::string path = JobStatePath(state.SettingsPath);
+    return std::make_unique<JobStateRecorder>(path, std::move(state), job.StartParam, job.DecimalSep, job.GCode);
+}
+
+void WarnOfStateWrite(JobStateRecorder& recorder)
+{
+    if (const std::optional<std::string> error = recorder.TakeWriteError())
+        std::cerr << "WARNING: " << *error << '\n';
 }
 
 // A job whose device lines came out of its start position is translated
@@ -398,11 +516,15 @@ int Run(const RunArgs& args)
     if (!PrepareJob(args, job))
         return ExitFailed;
     PrintNotes(std::cerr, job.Notes);
+    // 1-based.
+    std::optional<std::uint32_t> startLine = args.fromLine;
+    if (job.Resumed)
+        startLine = static_cast<std::uint32_t>(ResumeLine(*job.Resumed) + 1);
     // Whatever refusal does not depend on where the machine stands comes
     // before the port is opened.
     const bool translated = job.Outcome.Result == RESULT_SUCCESS;
-    if (args.fromLine && translated && !job.Outcome.StartDependent) {
-        const std::string refusal = RunFromLineRefusal(job.Listing, job.GCode.Count(), *args.fromLine);
+    if (startLine && translated && !job.Outcome.StartDependent) {
+        const std::string refusal = RunFromLineRefusal(job.Listing, job.GCode.Count(), *startLine);
         if (!refusal.empty()) {
             std::cerr << refusal << '\n';
             return ExitFailed;
@@ -418,13 +540,14 @@ int Run(const RunArgs& args)
         return ExitDone;
     }
     TPortHandle port = INVALID_PORT_HANDLE;
-    if (!OpenDevice(args, job.Settings.Machine.Device, port) || !TranslateFromDevice(port, job)) {
+    // A resumed job keeps the translation from where it began.
+    if (!OpenDevice(args, job.Settings.Machine.Device, port) || (!job.Resumed && !TranslateFromDevice(port, job))) {
         CloseComPort(port);
         return ExitFailed;
     }
     std::optional<ResumedJob> resumed;
-    if (args.fromLine) {
-        resumed = ResumeAt(port, job, *args.fromLine);
+    if (startLine) {
+        resumed = ResumeAt(port, job, *startLine);
         if (!resumed) {
             CloseComPort(port);
             return ExitFailed;
@@ -434,13 +557,28 @@ int Run(const RunArgs& args)
         CloseComPort(port);
         return ExitFailed;
     }
+    if (job.Resumed &&
+        !AskYesOnInput(STDIN_FILENO, std::cout, "Resume the job from line " + std::to_string(*startLine) + "?")) {
+        CloseComPort(port);
+        std::cout << "Not resumed: nothing was sent.\n";
+        return ExitFailed;
+    }
     const std::size_t gcodeLines = job.GCode.Count();
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);
     OperatorInput input(STDIN_FILENO);
     TerminalEngineHost host(gcodeLines, resumed ? resumed->Listing : job.Listing, progress, args.stops, input,
                             resumed ? resumed->FirstLine : 0);
+    const std::unique_ptr<JobStateRecorder> recorder =
+        Recording(job, job.Resumed ? job.Resumed->JobPath : args.file, resumed);
+    if (recorder)
+        host.RecordInto(*recorder, resumed ? std::optional(resumed->Origin) : std::nullopt);
     const StreamResult result = StreamJob(port, gcodeLines, progress, host);
     CloseComPort(port);
+    if (recorder) {
+        const auto confirmed = static_cast<std::int32_t>(result.Reported);
+        recorder->End(result.End == JobEnd::Done, confirmed, std::chrono::steady_clock::now());
+        WarnOfStateWrite(*recorder);
+    }
     const bool saved = SaveJobCoordinates(job, result);
     int status = Report(result.End, host, progress);
     if (!saved && status == ExitDone)

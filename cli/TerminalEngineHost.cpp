@@ -4,6 +4,7 @@
 
 #include "EngineThread.h"
 #include "JobProgress.h"
+#include "JobStateRecorder.h"
 
 #include <iostream>
 #include <mutex>
@@ -45,6 +46,11 @@ void TerminalEngineHost::DoFetchLine(TEngineThread& engine)
         return;
     }
     const auto index = static_cast<std::size_t>(engine.LineIndex);
+    // The engine has read the device just before it fetches the first line.
+    if (index == 0 && recorder_ != nullptr && !recorder_->Begun()) {
+        const JobStartSteps present{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
+        recorder_->Begin(recordOrigin_.value_or(present), std::chrono::steady_clock::now());
+    }
     if (job_.Tag(index) != 0)
         engine.LastBufferedLine = job_.Tag(index);
     engine.LineText.assign(job_.Line(index));
@@ -62,6 +68,7 @@ void TerminalEngineHost::DoUpdateRunControls(TEngineThread& engine)
         // before its idle cycle sends anything more.
         engine.StopRequest = true;
     }
+    publishedMode_ = engine.RunMode;
     if (engine.RunMode == 2 && engine.HeldAtStop) {
         newStop_ = engine.HeldAtStop;
         calls_.Wake();
@@ -113,7 +120,19 @@ void TerminalEngineHost::Serve(TEngineThread& engine, const volatile std::sig_at
         }
         if (newStop_)
             AnnounceStop();
+        Record();
         progress_.Draw(false);
+    }
+}
+
+void TerminalEngineHost::Record()
+{
+    if (recorder_ == nullptr || jobEnded_)
+        return;
+    recorder_->Report(lastActs_.CurrentLine, publishedMode_ == 2, std::chrono::steady_clock::now());
+    if (const std::optional<std::string> error = recorder_->TakeWriteError()) {
+        progress_.Finish();
+        std::cerr << "WARNING: " << *error << std::endl;
     }
 }
 

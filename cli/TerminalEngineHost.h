@@ -9,6 +9,7 @@
 #include "LineStore.h"
 #include "OperatorInput.h"
 #include "ProgressBar.h"
+#include "TranslateJob.h"
 
 #include "DeviceStatus.h"
 
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 
+class JobStateRecorder;
 class TEngineThread;
 
 enum class JobEnd {
@@ -48,6 +50,15 @@ public:
     void ShowStatus(TEngineThread& engine) override;
     void EngineEnded(TEngineThread& engine) override;
 
+    // The job state file, begun at the job's first line with `origin` or,
+    // without one, where the device stands then, and kept up to date from
+    // the main thread while the job runs; its end is the caller's to write.
+    void RecordInto(JobStateRecorder& recorder, std::optional<JobStartSteps> origin)
+    {
+        recorder_ = &recorder;
+        recordOrigin_ = origin;
+    }
+
     // Main thread: draws the bar until the engine has ended; a set
     // interrupt flag asks for the stop (once).
     void Serve(TEngineThread& engine, const volatile std::sig_atomic_t& interrupt);
@@ -76,6 +87,8 @@ private:
     void AnnounceStop();
     // Main thread, lock not held: the operator's answer to the stop.
     void AwaitOperator();
+    // Main thread, under the lock.
+    void Record();
 
     const std::size_t gcodeLineCount_;
     const std::int32_t firstLine_;
@@ -96,6 +109,9 @@ private:
     bool awaitingOperator_ = false;
     bool jobStarted_ = false;
     bool jobEnded_ = false;
+    std::uint8_t publishedMode_ = 0;
+    JobStateRecorder* recorder_ = nullptr;
+    std::optional<JobStartSteps> recordOrigin_;
     DeviceActs lastActs_;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::milliseconds elapsed_{0};

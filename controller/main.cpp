@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -26,5 +27,7 @@ int main(int argc, char** argv)
     TfmVX7 fmVX7(&fmmain, fmmain.PortHandle);
     fmmain.SetPanels(&fmI2C, &fmVX7);
     fmmain.show();
+    // Once the window is up: a job cut off by a power cut or a crash.
+    QTimer::singleShot(0, &fmmain, [&fmmain] { fmmain.OfferJobResume(); });
     return QApplication::exec();
 }

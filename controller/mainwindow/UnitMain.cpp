@@ -7,6 +7,7 @@
 #include "EngineBridge.h"
 #include "EngineThread.h"
 #include "JobMessages.h"
+#include "JobStateRecorder.h"
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
@@ -264,6 +265,7 @@ void Tfmmain::EngineTerminated()
     Engine->Join();
     const std::optional<JobEndReason> jobEnd = jobCutShort ? Engine->LastJobEnd : std::nullopt;
     Engine.reset();
+    EndJobState(false);
     publishedMode_ = 0;
     // Whatever ended the engine, a job starts again only from RUN.
     RunRequest = 0;
@@ -333,7 +335,7 @@ void Tfmmain::UpdateControls(bool running)
     for (QWidget* control : std::initializer_list<QWidget*>{
              btn_file, btn_xplus, btn_xminus, btn_yplus, btn_yminus, btn_zplus, btn_zminus, btn_i2c, btn_vx7,
              btn_submit1, cb_unit, lb_homing, cb_fixture, tb_fixtures, btn_clearfixture, btn_home, btn_probez,
-             btn_recent, btn_outline, ed_mdi})
+             btn_recent, btn_resumejob, btn_outline, ed_mdi})
         control->setEnabled(!running);
 }
 

@@ -4,6 +4,8 @@
 
 #include "CoordinateChangeLog.h"
 #include "DeviceStatus.h"
+#include "FileFingerprint.h"
+#include "JobModal.h"
 #include "MachineSettings.h"
 #include "MachineSetup.h"
 #include "TravelCheck.h"
@@ -49,6 +51,8 @@ struct ProbePlan;
 class RepaintThrottle;
 class EngineBridge;
 class JobPreviewer;
+class JobStateRecorder;
+struct JobState;
 struct JobPreview;
 struct JobEndReason;
 struct RunFromLinePlan;
@@ -143,6 +147,13 @@ public:
     // The loaded job's preview is done: its facts or its error shown, and
     // its whole plan in the path window.
     bool PreviewShown() const { return previewShown_; }
+    // ---- the job state file (vx7job.state beside the settings file),
+    // kept up to date while a job runs, and the job it names resumed after
+    // a power cut or a crash ----
+    // At start: an unfinished job is offered; why one cannot be is told.
+    void OfferJobResume();
+    // "Resume job": the same offer, and why there is nothing to resume.
+    void btn_resumejobClick();
 
     // ---- jog pad and homing menu (by the sender's tag) ----
     void btn_xplusClick(int tag);
@@ -220,6 +231,7 @@ public:
 
     QPushButton* btn_file = nullptr;
     QToolButton* btn_recent = nullptr;
+    QPushButton* btn_resumejob = nullptr;
     // The loaded job's extent, path length and run time, or why it has none.
     QLabel* lb_jobfacts = nullptr;
     QLabel* lb_cnum = nullptr;
@@ -441,6 +453,15 @@ private:
     std::optional<RunFromLineStart> ConfirmedRunFromLine(int row);
     QString RunFromLineQuestion(int row, const RunFromLinePlan& plan) const;
     void SelectGCodeLine(int index);
+    // UnitMainJobState.cpp
+    // A run committed at G-code line `firstLine` (-1 for RUN) is recorded
+    // from its first fetch on.
+    void StartJobState(std::int32_t firstLine);
+    void BeginJobState();
+    void RecordJobState(const TEngineThread& engine);
+    void EndJobState(bool finished);
+    // The job of the state file loaded, asked about and run from its line.
+    void ResumeJob(const JobState& state);
 
     std::string settingsPath_;
     RepaintThrottle* repaintThrottle_ = nullptr;
@@ -490,6 +511,14 @@ private:
         bool Dependent = false;
     };
     std::optional<TranslatedStart> translatedFrom_;
+    // The converter's parameters as the last translation began, and the
+    // modal state the loaded job's last run began with: a translation
+    // again (at the first fetch, for a run from a line) starts from it.
+    std::optional<TGCodeParam> translatedParam_;
+    std::optional<JobModal> jobStartModal_;
+    // The loaded file's size and hash; the running job's state file.
+    std::optional<FileFingerprint> loadedFingerprint_;
+    std::unique_ptr<JobStateRecorder> jobState_;
     // The coordinate changes of the job last translated for a run.
     CoordinateChangeLog coordinateLog_;
     // Parts changed by a running job and not yet saved.

@@ -5,6 +5,7 @@
 #include "EngineThread.h"
 #include "LineListModel.h"
 #include "GCodeFileLoader.h"
+#include "JobStateRecorder.h"
 #include "LineStore.h"
 #include "TranslateJob.h"
 #include "upathdll.h"
@@ -16,6 +17,8 @@ void Tfmmain::ClearListings()
 {
     DropPreview();
     jobOrigin_.reset();
+    jobStartModal_.reset();
+    loadedFingerprint_.reset();
     WatchJobFile({});
     gcodeModel_->Replace([](LineStore& lines) { lines.Clear(); });
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
@@ -35,6 +38,11 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
     std::string error;
     DropPreview();
     jobOrigin_.reset();
+    jobStartModal_.reset();
+    loadedFingerprint_.reset();
+    // A run asked for and not yet begun would record the new lines.
+    if (!JobRunning())
+        jobState_.reset();
     gcodeModel_->Replace([&](LineStore& lines) {
         lines.Clear();
         ::LoadGCodeFile(path.toLocal8Bit().toStdString(), lines, error);
@@ -44,6 +52,8 @@ bool Tfmmain::LoadGCodeFile(const QString& path)
         ShowMessage(QString::fromLocal8Bit(error.c_str()));
         return false;
     }
+    // What a job state names: a file read again may have changed since.
+    loadedFingerprint_ = FingerprintFile(path.toLocal8Bit().toStdString(), error);
     WatchJobFile(path);
     RememberJobFile(path);
     StartPreview();
@@ -94,6 +104,7 @@ TranslateOutcome Tfmmain::TranslateFrom(const JobStartSteps& start)
 {
     vx7Model_->Replace([](JobListing& lines) { lines.Clear(); });
     JobLines->Clear();
+    translatedParam_ = Converter->Param;
     TranslateOutcome outcome = ::TranslateJob(*Converter, *gcodeLines_, *JobLines, start);
     // The device listing was emptied above, so taking the lines over whole
     // is the same as appending them, without a copy.
@@ -121,6 +132,10 @@ void Tfmmain::TranslateAgainIfMoved(TEngineThread& engine)
         return;
     TranslateOutcome outcome;
     if (translated->Dependent) {
+        // The translation at RUN has left the job's end state in the
+        // parameters; this one starts where that one did.
+        if (jobStartModal_)
+            RestoreModal(Converter->Param, *jobStartModal_);
         outcome = TranslateFrom(present);
         translatedFrom_.reset();
         jobOrigin_ = present;
@@ -170,6 +185,8 @@ void Tfmmain::btn_runClick()
     if (translated) {
         jobFirstLine_ = 0;
         jobOrigin_ = PresentSteps();
+        jobStartModal_ = ModalOf(*translatedParam_);
+        StartJobState(-1);
     } else {
         translatedFrom_.reset();
     }

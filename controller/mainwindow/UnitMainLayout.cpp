@@ -188,9 +188,14 @@ QWidget* Tfmmain::BuildListingArea()
     btn_recent = Named(new QToolButton, "btn_recent");
     btn_recent->setText(QStringLiteral("Recent files"));
     btn_recent->setPopupMode(QToolButton::InstantPopup);
+    btn_resumejob = Named(new QPushButton(QStringLiteral("Resume job")), "btn_resumejob");
+    btn_resumejob->setToolTip(QStringLiteral("Goes on with the last job that did not finish (a power cut, a crash, a "
+                                             "STOP), from the line the device last confirmed"));
+    connect(btn_resumejob, &QPushButton::clicked, this, [this] { btn_resumejobClick(); });
     auto* files = new QHBoxLayout;
     files->addWidget(btn_file);
     files->addWidget(btn_recent);
+    files->addWidget(btn_resumejob);
     files->addStretch(1);
     layout->addLayout(files);
 

@@ -36,6 +36,9 @@ void Tfmmain::RunFromLineClick(int row)
     clearpath();
     jobFirstLine_ = row;
     jobOrigin_ = start->Origin;
+    if (!jobStartModal_)
+        jobStartModal_ = ModalOf(*translatedParam_);
+    StartJobState(row);
     RequestRunMode(1);
 }
 
@@ -46,6 +49,8 @@ std::optional<Tfmmain::RunFromLineStart> Tfmmain::ConfirmedRunFromLine(int row)
     input.OriginSteps = jobOrigin_.value_or(input.PresentSteps);
     // Translated from where its last run began, as that run was; the plan
     // then leads from where the machine stands.
+    if (jobStartModal_)
+        RestoreModal(Converter->Param, *jobStartModal_);
     if (!TranslateIntoListing(input.OriginSteps))
         return std::nullopt;
     translatedFrom_.reset();

@@ -41,6 +41,7 @@ void Tfmmain::ShowStatus(TEngineThread& engine)
         stored_.LastBufferedLine = engine.LastBufferedLine;
         stored_.GCodeLineCount = engine.GCodeLineCount;
         stored_.ElapsedMs = TickCount() - engine.StartTick;
+        RecordJobState(engine);
         if (coordinateLog_.Pending()) {
             CoordinateSystems& systems = Converter->Param.Coordinates;
             const CoordinateSystems before = systems;
@@ -140,8 +141,10 @@ void Tfmmain::ShowElapsed(std::uint32_t milliseconds)
 
 void Tfmmain::FetchLine(TEngineThread& engine)
 {
-    if (engine.LineIndex == 0)
+    if (engine.LineIndex == 0) {
         TranslateAgainIfMoved(engine);
+        BeginJobState();
+    }
     const std::size_t count = VX7LineCount();
     if (count == 0 || engine.LineIndex < 0 || static_cast<std::size_t>(engine.LineIndex) > count - 1) {
         engine.LineIndex = -1;
@@ -169,6 +172,8 @@ void Tfmmain::UpdateRunControls(TEngineThread& engine)
     UpdateRunButtons(engine.RunMode);
     RunRequest = runRequestGuard_.Published(RunRequest, engine.RunMode);
     FollowProgramStop(engine);
+    if (engine.RunMode == 0)
+        EndJobState(engine.LastJobEnd && engine.LastJobEnd->Kind == JobEndKind::Done);
     if (engine.RunMode == 0 && engine.LastJobEnd) {
         CarryOverAtJobEnd(*engine.LastJobEnd, engine.LastBufferedLine);
         ReportJobEnd(*engine.LastJobEnd);

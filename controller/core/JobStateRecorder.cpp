@@ -1,0 +1,84 @@
+#include "JobStateRecorder.h"
+
+#include <ctime>
+
+JobStateRecorder::JobStateRecorder(std::string path, JobState state, const TGCodeParam& start, char decimalSep,
+                                   const LineStore& gcode)
+    : path_(std::move(path)), state_(std::move(state)), start_(start), decimalSep_(decimalSep), gcode_(gcode)
+{
+    state_.StartModal = ModalOf(start);
+    state_.StartCoordinates = start.Coordinates;
+}
+
+void JobStateRecorder::Begin(const JobStartSteps& origin, Clock::time_point now)
+{
+    state_.Origin = origin;
+    tracker_.emplace(start_, decimalSep_, gcode_, origin);
+    state_.Phase = JobPhase::Running;
+    Confirm(state_.ConfirmedLine);
+    Write(now);
+}
+
+void JobStateRecorder::Report(std::int32_t confirmedLine, bool paused, Clock::time_point now)
+{
+    if (!Begun())
+        return;
+    const JobPhase phase = paused ? JobPhase::Paused : JobPhase::Running;
+    const bool changed = phase != state_.Phase;
+    state_.Phase = phase;
+    if (changed || now - lastWrite_ >= Interval) {
+        Confirm(confirmedLine);
+        Write(now);
+    }
+}
+
+// A job that never began (nothing was sent) leaves the file as it was.
+void JobStateRecorder::End(bool finished, std::int32_t confirmedLine, Clock::time_point now)
+{
+    if (!Begun())
+        return;
+    state_.Phase = finished ? JobPhase::Finished : JobPhase::Stopped;
+    Confirm(confirmedLine);
+    Write(now);
+}
+
+std::optional<std::string> JobStateRecorder::TakeWriteError()
+{
+    return std::exchange(writeError_, std::nullopt);
+}
+
+// The device reports -1 after a FIFO reset and, during a run from a
+// line's approach, a line before the first: neither moves the mark back.
+void JobStateRecorder::Confirm(std::int32_t line)
+{
+    if (line > state_.ConfirmedLine)
+        state_.ConfirmedLine = line;
+    const std::size_t at = static_cast<std::size_t>(std::max(state_.ConfirmedLine, 0));
+    tracker_->AdvanceTo(at);
+    state_.LineModal = tracker_->Modal();
+    state_.LineCoordinates = tracker_->Coordinates();
+    state_.LinePosition = tracker_->Position();
+}
+
+void JobStateRecorder::Write(Clock::time_point now)
+{
+    lastWrite_ = now;
+    state_.Written = WallClockText();
+    std::string error;
+    if (WriteJobState(path_, state_, error) || failed_)
+        return;
+    failed_ = true;
+    writeError_ = "The job state could not be written, so this job cannot be "
+                  "resumed after a power cut: " +
+                  error;
+}
+
+std::string WallClockText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
