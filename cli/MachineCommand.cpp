@@ -3,8 +3,6 @@
 // the machine.
 #include "CliArguments.h"
 #include "CliCommands.h"
-#include "CoordinateSettings.h"
-#include "DecimalText.h"
 #include "DeviceConnection.h"
 #include "DeviceStartUp.h"
 #include "HomingCycle.h"
@@ -12,6 +10,7 @@
 #include "PlateProbe.h"
 #include "PortMachineLink.h"
 #include "StopSignal.h"
+#include "TerminalMachine.h"
 
 #include <clocale>
 #include <iostream>
@@ -59,12 +58,6 @@ bool OpenMachine(const MachineArgs& args, const JobSettings& settings, TPortHand
         return false;
     }
     return true;
-}
-
-PortMachineLink TerminalLink(TPortHandle port)
-{
-    return PortMachineLink(port, [] { return StopSignalled() != 0; },
-                           [](const std::string& text) { std::cout << text << std::endl; });
 }
 
 struct RoutineEnd {
@@ -116,23 +109,6 @@ int Home(const MachineArgs& args)
         });
 }
 
-// The active offset's Z from the touch, into the settings file; why not.
-std::string SaveProbedZ(const JobSettings& settings, const ProbePlan& plan, std::int32_t touchZ)
-{
-    CoordinateSystems systems = settings.Machine.Coordinates;
-    const std::optional<KeptCoordinates> fixture = TakeTouch(systems, plan, touchZ);
-    if (!fixture)
-        return "the work Z for this touch lies outside the device's step range";
-    std::string error;
-    if (!SaveCoordinates(settings.Path, systems, *fixture, error))
-        return "the work offset was not saved: " + error;
-    const std::int32_t fixtureZ = systems.Fixture[systems.Active][2];
-    std::cout << FixtureName(systems.Active) << " Z = "
-              << FixedText(fixtureZ * settings.Machine.UnitsPerStep, settings.Machine.LengthUnit != 0 ? 4 : 3, '.')
-              << " (machine), saved to " << settings.Path << '\n';
-    return {};
-}
-
 int ProbeZ(const MachineArgs& args)
 {
     return RunRoutine(
@@ -140,7 +116,7 @@ int ProbeZ(const MachineArgs& args)
         [](const JobSettings& settings, std::string& error) {
             return PlanProbe(settings.Machine.Setup, settings.Machine.UnitsPerStep, error);
         },
-        [](MachineLink& link, const JobSettings& settings, const ProbePlan& plan) {
+        [](MachineLink& link, JobSettings& settings, const ProbePlan& plan) {
             const ProbeResult result = RunProbe(link, plan, settings.Machine.Device);
             if (result.Touched)
                 if (std::string failed = SaveProbedZ(settings, plan, result.TouchZ); !failed.empty())

@@ -19,10 +19,13 @@
 #include "RunFromLine.h"
 #include "StopSignal.h"
 #include "TerminalEngineHost.h"
+#include "TerminalMachine.h"
 #include "TerminalQuestion.h"
+#include "ToolProbe.h"
 #include "TranslateJob.h"
 #include "UnitVX7.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -158,6 +161,9 @@ void PrintHelp()
                  "                    is y. Refused (exit 1, with the reason) when the job finished, its file\n"
                  "                    changed or is missing, or the state file is damaged or missing. A job\n"
                  "                    that ran on a homed machine needs it homed again (--machine-zero-known).\n"
+                 "With ToolChange.Probe=1 and the park in force (section Machine, --machine-zero-known), going\n"
+                 "on from a tool change measures the new tool on the plate at Plate.X, Plate.Y, saves the work Z\n"
+                 "of the touch and runs the job on from the next line, as --from-line does.\n"
                  "At a program stop the job waits, once the device has finished every line before it,\n"
                  "until a line (Enter) comes on standard input. Ctrl-C stops the job with a soft stop.\n"
                  "The last line printed says why the job ended.\n"
@@ -344,12 +350,13 @@ struct ResumedJob {
 // (message printed) when its position cannot be read or the plan is
 // refused. vx7cli keeps nothing between runs: the job begins where the
 // machine stands now, unless the job state says where it began.
-std::optional<ResumedJob> ResumeAt(TPortHandle port, const PreparedJob& job, std::uint32_t line)
+std::optional<ResumedJob> ResumeAt(TPortHandle port, const PreparedJob& job, std::uint32_t line,
+                                   std::optional<StepPosition> knownOrigin = std::nullopt)
 {
     const std::optional<StepPosition> present = ReadPosition(port);
     if (!present)
         return std::nullopt;
-    const StepPosition origin = job.Resumed ? job.Resumed->Origin : *present;
+    const StepPosition origin = knownOrigin.value_or(job.Resumed ? job.Resumed->Origin : *present);
     const std::optional<RunFromLinePlan> plan = PlanStart(job, line, origin, *present);
     if (!plan)
         return std::nullopt;
@@ -477,6 +484,9 @@ int Report(JobEnd end, const TerminalEngineHost& host, const ProgressBar& progre
         std::cout << "Stopped: " << progress.Summary() << '\n';
         std::cerr << "ERROR: standard input ended at a program stop\n";
         return ExitInputEnded;
+    case JobEnd::ToolChange:
+        std::cout << "Stopped: " << progress.Summary() << '\n';
+        return ExitFailed;
     case JobEnd::LineLost:
         break;
     }
@@ -505,6 +515,93 @@ bool SaveJobCoordinates(const PreparedJob& job, const StreamResult& result)
     }
     std::cout << "Work offsets saved to " << job.Settings.Path << '\n';
     return true;
+}
+
+// With ToolChange.Probe=1 and the park in force, a tool change ends the
+// job's part, for the new tool to be measured.
+bool MeasuresTools(const PreparedJob& job)
+{
+    const std::array<bool, 3>& known = job.StartParam.ReferenceKnown;
+    return job.Settings.Machine.Setup.ToolChange.Probe && job.StartParam.Park.Enabled &&
+           std::all_of(known.begin(), known.end(), [](bool axis) { return axis; });
+}
+
+// The new tool measured on the plate, its work Z saved, and the job
+// translated again with it from where its run began; false (message
+// printed) when not.
+bool MeasureNewTool(TPortHandle port, PreparedJob& job, const StepPosition& origin)
+{
+    std::string error;
+    const std::optional<ToolProbePlan> plan =
+        PlanToolProbe(job.Settings.Machine.Setup, job.Settings.Machine.UnitsPerStep, error);
+    if (!plan) {
+        std::cerr << "ERROR: the new tool cannot be measured: " << error << '\n';
+        return false;
+    }
+    std::cout << "Measuring the new tool on the plate" << std::endl;
+    PortMachineLink link = TerminalLink(port);
+    const ProbeResult result = RunToolProbe(link, *plan, job.Settings.Machine.Device);
+    if (result.Touched) {
+        if (const std::string failed = SaveProbedZ(job.Settings, plan->Probe, result.TouchZ); !failed.empty()) {
+            std::cerr << "ERROR: " << failed << '\n';
+            return false;
+        }
+        if (job.Resumed)
+            TakeTouch(job.Resumed->StartCoordinates, plan->Probe, result.TouchZ);
+    }
+    if (!result.Ok) {
+        std::cerr << (result.Stopped ? "Stopped: " : "ERROR: ") << "measuring the new tool: " << result.Reason << '\n';
+        return false;
+    }
+    Translate(job, origin);
+    if (job.Outcome.Result != RESULT_SUCCESS) {
+        std::cerr << TranslateErrorText(job.Outcome) << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The job streamed, in parts when tools are measured at their changes:
+// each part after the first goes on from the line after the change, as a
+// run from that line.
+int StreamJobParts(const RunArgs& args, PreparedJob& job, TPortHandle port, std::optional<ResumedJob> resumed)
+{
+    const std::size_t gcodeLines = job.GCode.Count();
+    OperatorInput input(STDIN_FILENO);
+    for (;;) {
+        ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);
+        TerminalEngineHost host(gcodeLines, resumed ? resumed->Listing : job.Listing, progress, args.stops, input,
+                                resumed ? resumed->FirstLine : 0);
+        if (MeasuresTools(job))
+            host.EndAtToolChanges();
+        const std::unique_ptr<JobStateRecorder> recorder =
+            Recording(job, job.Resumed ? job.Resumed->JobPath : args.file, resumed);
+        if (recorder)
+            host.RecordInto(*recorder, resumed ? std::optional(resumed->Origin) : std::nullopt);
+        const StreamResult result = StreamJob(port, gcodeLines, progress, host);
+        if (recorder) {
+            const auto confirmed = static_cast<std::int32_t>(result.Reported);
+            recorder->End(result.End == JobEnd::Done, confirmed, std::chrono::steady_clock::now());
+            WarnOfStateWrite(*recorder);
+        }
+        const bool saved = SaveJobCoordinates(job, result);
+        if (result.End == JobEnd::ToolChange) {
+            const std::optional<StepPosition> origin =
+                resumed ? std::optional(resumed->Origin) : host.StartPosition();
+            const auto next = static_cast<std::uint32_t>(*host.ToolChangeLine() + 2);
+            if (saved && origin && MeasureNewTool(port, job, *origin) &&
+                (resumed = ResumeAt(port, job, next, *origin)) && WithinTravel(port, job, resumed->Listing))
+                continue;
+            return ExitFailed;
+        }
+        int status = Report(result.End, host, progress);
+        if (!saved && status == ExitDone)
+            status = ExitFailed;
+        // Last, after any error line: why the job ended.
+        std::cerr.flush();
+        std::cout << result.Text << std::endl;
+        return status;
+    }
 }
 
 int Run(const RunArgs& args)
@@ -563,29 +660,8 @@ int Run(const RunArgs& args)
         std::cout << "Not resumed: nothing was sent.\n";
         return ExitFailed;
     }
-    const std::size_t gcodeLines = job.GCode.Count();
-    ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0);
-    OperatorInput input(STDIN_FILENO);
-    TerminalEngineHost host(gcodeLines, resumed ? resumed->Listing : job.Listing, progress, args.stops, input,
-                            resumed ? resumed->FirstLine : 0);
-    const std::unique_ptr<JobStateRecorder> recorder =
-        Recording(job, job.Resumed ? job.Resumed->JobPath : args.file, resumed);
-    if (recorder)
-        host.RecordInto(*recorder, resumed ? std::optional(resumed->Origin) : std::nullopt);
-    const StreamResult result = StreamJob(port, gcodeLines, progress, host);
+    const int status = StreamJobParts(args, job, port, std::move(resumed));
     CloseComPort(port);
-    if (recorder) {
-        const auto confirmed = static_cast<std::int32_t>(result.Reported);
-        recorder->End(result.End == JobEnd::Done, confirmed, std::chrono::steady_clock::now());
-        WarnOfStateWrite(*recorder);
-    }
-    const bool saved = SaveJobCoordinates(job, result);
-    int status = Report(result.End, host, progress);
-    if (!saved && status == ExitDone)
-        status = ExitFailed;
-    // Last, after any error line: why the job ended.
-    std::cerr.flush();
-    std::cout << result.Text << std::endl;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 TerminalEngineHost::TerminalEngineHost(std::size_t gcodeLineCount, const JobListing& job, ProgressBar& progress,
                                        StopAnswer stops, OperatorInput& input, std::uint32_t firstLine)
@@ -47,9 +48,10 @@ void TerminalEngineHost::DoFetchLine(TEngineThread& engine)
     }
     const auto index = static_cast<std::size_t>(engine.LineIndex);
     // The engine has read the device just before it fetches the first line.
-    if (index == 0 && recorder_ != nullptr && !recorder_->Begun()) {
-        const JobStartSteps present{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
-        recorder_->Begin(recordOrigin_.value_or(present), std::chrono::steady_clock::now());
+    if (index == 0 && !startPosition_) {
+        startPosition_ = JobStartSteps{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
+        if (recorder_ != nullptr && !recorder_->Begun())
+            recorder_->Begin(recordOrigin_.value_or(*startPosition_), std::chrono::steady_clock::now());
     }
     if (job_.Tag(index) != 0)
         engine.LastBufferedLine = job_.Tag(index);
@@ -140,11 +142,11 @@ void TerminalEngineHost::AnnounceStop()
 {
     progress_.Finish();
     std::cout << JobStopText(*newStop_) << (stops_ == StopAnswer::Skip ? " (skipped)" : "") << std::endl;
-    newStop_.reset();
+    heldStop_ = std::exchange(newStop_, std::nullopt);
     if (interrupted_)
         return;
     if (stops_ == StopAnswer::Skip) {
-        runRequest_ = 3;
+        GoOn();
         return;
     }
     input_.DiscardTypedAhead();
@@ -165,7 +167,19 @@ void TerminalEngineHost::AwaitOperator()
         return;
     // Without an operator to answer, the stop ends the job as STOP does.
     inputEnded_ = answer == OperatorInput::Answer::Ended;
-    runRequest_ = inputEnded_ ? 0 : 3;
+    if (inputEnded_)
+        runRequest_ = 0;
+    else
+        GoOn();
+}
+
+void TerminalEngineHost::GoOn()
+{
+    runRequest_ = 3;
+    if (endAtToolChanges_ && heldStop_ && IsToolChange(*heldStop_)) {
+        toolChangeLine_ = heldStop_->Line;
+        runRequest_ = 0;
+    }
 }
 
 JobEnd TerminalEngineHost::Outcome(const TEngineThread& engine) const
@@ -180,6 +194,8 @@ JobEnd TerminalEngineHost::Outcome(const TEngineThread& engine) const
     case JobEndKind::Stopped:
         if (inputEnded_)
             return JobEnd::InputEnded;
+        if (toolChangeLine_ && !interrupted_)
+            return JobEnd::ToolChange;
         return interrupted_ ? JobEnd::Interrupted : JobEnd::LineLost;
     case JobEndKind::ExchangeFailed:
     case JobEndKind::EngineFailed:

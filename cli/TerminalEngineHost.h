@@ -29,6 +29,7 @@ enum class JobEnd {
     LineLost,    // an exchange failed, or the engine ended by itself
     Interrupted, // stopped by the user
     InputEnded,  // the input ended while the job waited at a program stop
+    ToolChange,  // ended at a tool change, for the new tool to be measured
 };
 
 // What the job does at a program stop (M0, M6).
@@ -58,6 +59,14 @@ public:
         recorder_ = &recorder;
         recordOrigin_ = origin;
     }
+
+    // A tool change (M6) ends the job once the operator goes on, for the
+    // new tool to be measured before the rest runs.
+    void EndAtToolChanges() { endAtToolChanges_ = true; }
+    // The tool change the job ended at (its G-code line, 0-based).
+    std::optional<std::uint32_t> ToolChangeLine() const { return toolChangeLine_; }
+    // Where the device stood when the job's first line was fetched.
+    std::optional<JobStartSteps> StartPosition() const { return startPosition_; }
 
     // Main thread: draws the bar until the engine has ended; a set
     // interrupt flag asks for the stop (once).
@@ -89,6 +98,8 @@ private:
     void AwaitOperator();
     // Main thread, under the lock.
     void Record();
+    // The operator has gone on from the stop the job waits at.
+    void GoOn();
 
     const std::size_t gcodeLineCount_;
     const std::int32_t firstLine_;
@@ -111,6 +122,10 @@ private:
     bool jobEnded_ = false;
     std::uint8_t publishedMode_ = 0;
     JobStateRecorder* recorder_ = nullptr;
+    bool endAtToolChanges_ = false;
+    std::optional<ProgramStop> heldStop_;
+    std::optional<std::uint32_t> toolChangeLine_;
+    std::optional<JobStartSteps> startPosition_;
     std::optional<JobStartSteps> recordOrigin_;
     DeviceActs lastActs_;
     std::chrono::steady_clock::time_point start_{};

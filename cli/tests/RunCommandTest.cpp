@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,42 @@ TEST_F(VxRunTest, ToolChangeParksAndHandSpindleStops)
     EXPECT_EQ(run.out.find("M5"), std::string::npos) << run.out;
     EXPECT_EQ(AcceptedLines(), expected);
     EXPECT_NE(LastStatusPosition(Traffic()).find(";5;2000;0;-1000;0;"), std::string::npos)
+        << LastStatusPosition(Traffic());
+}
+
+// M6 with the park and ToolChange.Probe: after the stop the new tool is
+// measured over the plate, its work Z saved, and the job goes on from the
+// next line with the approach, at the new Z. The simulated plate closes at
+// any X, Y, so the device only reports it.
+TEST_F(VxRunTest, ToolChangeMeasuresTheNewToolOnThePlate)
+{
+    SimOptions options;
+    options.TimeScale = 20;
+    options.SwitchesStop = false;
+    options.Plates.push_back(TouchPlate{2, -3000, SwitchInput{3, true}});
+    StartDevice(options);
+    const std::string settings = WriteFile(
+        "probe.ini", "[Settings]\nLengthUnit=0\nUnitsPerStep=0.001\nVmax=20000\nVmin=600\nAccel=70000\n"
+                     "Decel=80000\n[Machine]\nSafeZ=0.5\nToolChange.Park=1\nToolChange.X=3\nToolChange.Y=0\n"
+                     "ToolChange.Probe=1\nPlate.Input=RU\nPlate.Thickness=1.5\nPlate.Speed=60\n"
+                     "Plate.MaxDistance=5\nPlate.Retract=2\nPlate.X=1\nPlate.Y=1\n");
+    const std::string job = WriteFile("tools.ngc", "G21 G90\nG0 Z0\nG0 X2 Y2\nG1 Z-1 F300\nM6 T2\nG1 X4 F300\n"
+                                                   "G0 Z0\nM2\n");
+    const ProgramRun run =
+        RunProgram(VX7CLI_PATH, Args({"--settings", settings, "--machine-zero-known", "--skip-stops", job}));
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Job:..paused at line 5: M6 T2, change the tool (skipped)\n"
+                           "Measuring the new tool on the plate\n"),
+              std::string::npos)
+        << run.out;
+    const std::size_t saved = run.out.find("G54 Z = ");
+    ASSERT_NE(saved, std::string::npos) << run.out;
+    const double fixtureZ = std::stod(run.out.substr(saved + 8));
+    EXPECT_NEAR(fixtureZ, -4.5, 0.005);
+    EXPECT_NE(run.out.find("Run from line 6: G1 X4 F300"), std::string::npos) << run.out;
+    const auto steps = static_cast<long>(std::lround(fixtureZ * 1000));
+    EXPECT_NE(ReadBytes(settings).find("G54=0;0;" + std::to_string(steps)), std::string::npos) << ReadBytes(settings);
+    EXPECT_NE(LastStatusPosition(Traffic()).find(";4000;2000;" + std::to_string(steps) + ";"), std::string::npos)
         << LastStatusPosition(Traffic());
 }
 

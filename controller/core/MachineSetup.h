@@ -41,8 +41,8 @@ struct PlateSetup {
     double Y = 0;
 };
 
-// M6: park the tool (at SafeZ, over X, Y) while it is changed. Probe (measure
-// the new tool on the plate) is kept in the file but not acted on yet.
+// M6: park the tool (at SafeZ, over X, Y) while it is changed, and measure
+// the new one on the plate.
 struct ToolChangeSetup {
     bool Park = false;
     double X = 0;

@@ -48,6 +48,11 @@ std::string JobStopText(const ProgramStop& stop)
     return text;
 }
 
+bool IsToolChange(const ProgramStop& stop)
+{
+    return stop.Words.substr(0, stop.Words.find(' ')) == "M6";
+}
+
 std::string_view StopRequest(std::string_view words)
 {
     const std::string_view code = words.substr(0, words.find(' '));

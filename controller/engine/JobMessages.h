@@ -45,3 +45,5 @@ std::string JobStopText(const ProgramStop& stop);
 // What the operator is to do at a stop with these words, or nothing for a
 // planned stop: "change the tool", "start the spindle clockwise", ...
 std::string_view StopRequest(std::string_view words);
+// The stop changes the tool (M6).
+bool IsToolChange(const ProgramStop& stop);

@@ -5,6 +5,7 @@
 #include "CoordinateChangeLog.h"
 #include "DeviceStatus.h"
 #include "FileFingerprint.h"
+#include "JobMessages.h"
 #include "JobModal.h"
 #include "MachineSettings.h"
 #include "MachineSetup.h"
@@ -48,6 +49,7 @@ class QToolButton;
 class DisplayPacer;
 class MachineRoutineRunner;
 struct ProbePlan;
+struct ProbeResult;
 class RepaintThrottle;
 class EngineBridge;
 class JobPreviewer;
@@ -288,6 +290,7 @@ public:
     QCheckBox* cb_toolpark = nullptr;
     QLineEdit* ed_toolx = nullptr;
     QLineEdit* ed_tooly = nullptr;
+    QCheckBox* cb_toolprobe = nullptr;
     QCheckBox* cb_manualspindle = nullptr;
     QPushButton* btn_savemachine = nullptr;
 
@@ -385,6 +388,11 @@ private:
     void CloseProgramStop();
     void FollowProgramStop(const TEngineThread& engine);
     bool HandSpindleReadyToResume();
+    // At a tool change with ToolChange.Probe=1 and the park in force: the
+    // job ends at the stop, the new tool is measured on the plate, and the
+    // job goes on from the next line. False when it is no such stop.
+    bool MeasureNewTool();
+    void GoOnAfterMeasuring(const ProbePlan& plan, const ProbeResult& result, std::uint32_t stopLine);
     void GuardConversion(const std::function<void()>& handler);
     void Submit();
     void ShowSpeedsInSteps();
@@ -493,6 +501,8 @@ private:
     std::uint8_t publishedMode_ = 0;
     // The job waits at a program stop, told in this box (gone when closed).
     bool atProgramStop_ = false;
+    // The stop the job waits at, while it does.
+    std::optional<ProgramStop> heldStop_;
     QPointer<QMessageBox> programStopBox_;
     // The device line the engine fetched last: the lines before it are sent.
     std::size_t jobRow_ = 0;

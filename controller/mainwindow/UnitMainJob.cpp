@@ -205,6 +205,8 @@ void Tfmmain::btn_pauseClick()
 
 void Tfmmain::btn_resumeClick()
 {
+    if (MeasureNewTool())
+        return;
     if (HandSpindleReadyToResume())
         RequestRunMode(3);
 }

@@ -131,10 +131,12 @@ QWidget* Tfmmain::BuildMachineTab()
     cb_toolpark = Named(new QCheckBox(QStringLiteral("Park at Safe Z over X, Y")), "cb_toolpark");
     ed_toolx = NumberEdit("ed_toolx");
     ed_tooly = NumberEdit("ed_tooly");
+    cb_toolprobe = Named(new QCheckBox(QStringLiteral("Measure the new tool on the plate")), "cb_toolprobe");
     cb_manualspindle = Named(new QCheckBox(QStringLiteral("Stop at M3, M4 and M5")), "cb_manualspindle");
     AddRows(*toolGrid, {{"Park", cb_toolpark},
                         {"Park X (machine)", ed_toolx},
                         {"Park Y (machine)", ed_tooly},
+                        {"New tool", cb_toolprobe},
                         {"Spindle switched by hand", cb_manualspindle}});
     outer->addWidget(toolBox);
     btn_savemachine = Named(new QPushButton(QStringLiteral("Save")), "btn_savemachine");
@@ -175,6 +177,7 @@ void Tfmmain::ShowMachineSetup()
     cb_toolpark->setChecked(s.ToolChange.Park);
     ed_toolx->setText(Number(s.ToolChange.X));
     ed_tooly->setText(Number(s.ToolChange.Y));
+    cb_toolprobe->setChecked(s.ToolChange.Probe);
     cb_manualspindle->setChecked(s.ManualSpindle);
 }
 
@@ -210,8 +213,7 @@ MachineSetup Tfmmain::SetupFromFields() const
     s.ToolChange.Park = cb_toolpark->isChecked();
     s.ToolChange.X = ParseFloat(ed_toolx->text());
     s.ToolChange.Y = ParseFloat(ed_tooly->text());
-    // Not on the page yet: kept as the file has it.
-    s.ToolChange.Probe = machineSetup_.ToolChange.Probe;
+    s.ToolChange.Probe = cb_toolprobe->isChecked();
     s.ManualSpindle = cb_manualspindle->isChecked();
     return s;
 }

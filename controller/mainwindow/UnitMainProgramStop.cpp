@@ -50,6 +50,7 @@ void Tfmmain::FollowProgramStop(const TEngineThread& engine)
     if (!held)
         CloseProgramStop();
     atProgramStop_ = held;
+    heldStop_ = held ? engine.HeldAtStop : std::nullopt;
 }
 
 // A spindle switched by hand is often stopped during a pause; the job must

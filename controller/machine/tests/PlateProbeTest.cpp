@@ -2,6 +2,7 @@
 // Z touches, the work offset that follows, and a plate out of reach.
 #include "PlateProbe.h"
 #include "SimulatedMachine.h"
+#include "ToolProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,30 @@ TEST_P(PlateProbe, PlateBeyondTheDistanceChangesNothing)
     EXPECT_EQ(result.Reason, "no touch within Plate.MaxDistance: nothing was changed");
     EXPECT_EQ(machine.Physical(2), -5000);
     EXPECT_EQ(machine.Status().RunState, 0);
+}
+
+// At a tool change: up to SafeZ from below it, over the plate, then the
+// same probe.
+TEST_P(PlateProbe, NewToolIsMeasuredOverThePlate)
+{
+    MachineSetup setup = MachineOf();
+    setup.SafeZ = 1;
+    setup.Plate.X = 2;
+    setup.Plate.Y = -3;
+    std::string error;
+    const std::optional<ToolProbePlan> plan = PlanToolProbe(setup, SimulatedMachine::UnitsPerStep, error);
+    ASSERT_TRUE(plan) << error;
+    SimulatedMachine machine(Device(GetParam(), -3000));
+    const ProbeResult result = RunToolProbe(machine.Link(), *plan, SimulatedMachine::Speeds());
+    ASSERT_TRUE(result.Ok) << result.Reason;
+    EXPECT_NEAR(result.TouchZ, -3000, 5);
+    EXPECT_EQ(machine.Physical(0), 2000);
+    EXPECT_EQ(machine.Physical(1), -3000);
+    EXPECT_EQ(machine.Physical(2), result.TouchZ + 2000);
+
+    setup.Plate.Input = -1;
+    EXPECT_FALSE(PlanToolProbe(setup, SimulatedMachine::UnitsPerStep, error));
+    EXPECT_NE(error.find("no touch plate"), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, PlateProbe, ::testing::Bool(),

@@ -42,7 +42,7 @@ protected:
         CloseWindow();
         simulator_.Stop();
     }
-    Tfmmain& Connected(std::int32_t xSwitch = -2000)
+    Tfmmain& Connected(std::int32_t xSwitch = -2000, const std::string& moreMachine = {})
     {
         SimOptions options;
         options.TimeScale = 4;
@@ -51,7 +51,7 @@ protected:
         options.Limits[2] = TravelLimit{-100000, 1000};
         options.Plates.push_back(TouchPlate{2, -3000, SwitchInput{3, true}});
         const std::string path = simulator_.Start(options);
-        WriteSettings("[Ports]\nCOM7=" + path + "\n" + MachineSection());
+        WriteSettings("[Ports]\nCOM7=" + path + "\n" + MachineSection() + moreMachine);
         Tfmmain& w = OpenWindow();
         // Other tests' windows on the same display may take the focus.
         w.StopJogOnDeactivation = false;
@@ -118,6 +118,42 @@ TEST_P(MachineWindowTest, ProbeSetsTheWorkZ)
     // Retracted by 2 mm: work Z is the thickness plus the retract.
     EXPECT_TRUE(WaitUntil([&] { return w.lb_faz->text().startsWith(Localized("3,5")); }, 3000))
         << w.lb_faz->text().toStdString();
+}
+
+// M6 with the park and ToolChange.Probe: the job parks, and at Resume the
+// new tool is measured over the plate; the job goes on from the next line
+// with the work Z of the touch, after the approach.
+TEST_P(MachineWindowTest, ToolChangeMeasuresTheNewTool)
+{
+    // The simulated plate closes wherever X and Y are: below it, a device
+    // that stops at its input would stop the job's cut too.
+    if (GetParam())
+        GTEST_SKIP() << "the simulated plate lies under the whole work";
+    Tfmmain& w = Connected(-2000, "SafeZ=" + Localized("0,5").toStdString() +
+                                      "\nToolChange.Park=1\nToolChange.X=3\nToolChange.Y=0\nToolChange.Probe=1\n"
+                                      "Plate.X=1\nPlate.Y=1\n");
+    w.Converter->Param.ReferenceKnown = {true, true, true};
+    chosenFile_ = WriteFile("tools.nc", "G21 G90\nG0 Z0\nG0 X2 Y2\nG1 Z-1 F300\nM6 T2\nG1 X4 F300\nG0 Z0\nM2\n");
+    w.btn_fileClick();
+    w.btn_run->click();
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_resume->isEnabled(); }, 20000));
+    EXPECT_TRUE(w.StatusPanelText(0).endsWith("M6 T2, change the tool")) << w.StatusPanelText(0).toStdString();
+    // Parked at SafeZ over the park.
+    EXPECT_EQ(Physical(0), 3000);
+    EXPECT_EQ(Physical(2), 500);
+
+    w.btn_resumeClick();
+    ASSERT_TRUE(WaitUntil([&] { return !questions_.isEmpty(); }, 20000)) << messages_.join('|').toStdString();
+    EXPECT_TRUE(questions_.back().startsWith("Run the job from line 6?")) << questions_.back().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !w.btn_run->isEnabled(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return w.btn_run->isEnabled(); }, 20000));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+    const std::int32_t fixtureZ = w.Converter->Param.FixtureZSteps();
+    EXPECT_NEAR(fixtureZ, -3000 - 1500, 5);
+    EXPECT_NE(ReadSettings().find("G54=0;0;" + std::to_string(fixtureZ)), std::string::npos) << ReadSettings();
+    EXPECT_EQ(Physical(0), 4000);
+    EXPECT_EQ(Physical(1), 2000);
+    EXPECT_EQ(Physical(2), fixtureZ);
 }
 
 TEST_P(MachineWindowTest, HeldJogStopsWhenLetGo)
