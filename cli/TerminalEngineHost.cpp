@@ -51,7 +51,8 @@ void TerminalEngineHost::DoFetchLine(TEngineThread& engine)
     if (index == 0 && !startPosition_) {
         startPosition_ = JobStartSteps{engine.Acts.PosX, engine.Acts.PosY, engine.Acts.PosZ};
         if (recorder_ != nullptr && !recorder_->Begun())
-            recorder_->Begin(recordOrigin_.value_or(*startPosition_), std::chrono::steady_clock::now());
+            recorder_->Begin(recordOrigin_.value_or(*startPosition_), engine.Acts.CurrentLine,
+                             std::chrono::steady_clock::now());
     }
     if (job_.Tag(index) != 0)
         engine.LastBufferedLine = job_.Tag(index);

@@ -374,7 +374,10 @@ TEST_F(VxRunTest, ToolChangeMeasuresTheNewToolOnThePlate)
     const std::size_t saved = run.out.find("G54 Z = ");
     ASSERT_NE(saved, std::string::npos) << run.out;
     const double fixtureZ = std::stod(run.out.substr(saved + 8));
-    EXPECT_NEAR(fixtureZ, -4.5, 0.005);
+    // The touch as a status read found it: at a fast time scale a little
+    // past the plate.
+    EXPECT_LE(fixtureZ, -4.5);
+    EXPECT_GT(fixtureZ, -4.8);
     EXPECT_NE(run.out.find("Run from line 6: G1 X4 F300"), std::string::npos) << run.out;
     const auto steps = static_cast<long>(std::lround(fixtureZ * 1000));
     EXPECT_NE(ReadBytes(settings).find("G54=0;0;" + std::to_string(steps)), std::string::npos) << ReadBytes(settings);

@@ -55,8 +55,7 @@ std::string ReferenceRefusal(const JobState& state, const std::array<bool, 3>& k
     if (axes.empty())
         return {};
     return "The job ran on a homed machine, but " + axes + (axes.size() > 1 ? " have" : " has") +
-           " no reference now: home the machine first, so that the job goes "
-           "on where it was.";
+           " no reference now: home the machine first, so that the job goes on where it was.";
 }
 
 std::size_t ResumeLine(const JobState& state)
@@ -76,8 +75,7 @@ std::string ResumeMismatch(const JobState& state, const TGCodeParam& start, char
     if (!tracker.AdvanceTo(ResumeLine(state)))
         return "the job no longer translates up to its line";
     if (tracker.Position() != state.LinePosition)
-        return "the tool would stand elsewhere at its line (did the settings' step "
-               "length change?)";
+        return "the tool would stand elsewhere at its line (did the settings' step length change?)";
     if (tracker.Modal() != state.LineModal)
         return "its modal state at its line differs";
     if (tracker.Coordinates() != state.LineCoordinates)
@@ -104,9 +102,7 @@ std::string ResumeSummary(const JobState& state, const LineStore& gcode, double 
     text += "\nModal state: " + ModalCodesText(state.LineModal) + ' ' +
             std::string(FixtureName(state.LineCoordinates.Active)) + (words.empty() ? "" : " " + words);
     if (state.ReferenceKnown == std::array<bool, 3>{})
-        text += "\nThe job ran without a machine reference: it goes on in the "
-                "device's counters as they are. "
-                "Resume it only if the device kept its power and nothing moved the "
-                "machine by hand.";
+        text += "\nThe job ran without a machine reference: it goes on in the device's counters as they are. "
+                "Resume it only if the device kept its power and nothing moved the machine by hand.";
     return text;
 }

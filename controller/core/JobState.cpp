@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr const char* Heading = "# vx7job.state: the job that ran last, to "
-                                "resume it after a power cut or a crash.";
+constexpr const char* Heading = "# vx7job.state: the job that ran last, to resume it after a power cut or a crash.";
 constexpr const char* CheckKey = "Check";
 constexpr std::array<const char*, 4> PhaseNames = {"running", "paused", "stopped", "finished"};
 constexpr const char* Keys[] = {"Version",          "Job",        "Size",       "Sha256",

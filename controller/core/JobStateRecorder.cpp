@@ -10,12 +10,13 @@ JobStateRecorder::JobStateRecorder(std::string path, JobState state, const TGCod
     state_.StartCoordinates = start.Coordinates;
 }
 
-void JobStateRecorder::Begin(const JobStartSteps& origin, Clock::time_point now)
+void JobStateRecorder::Begin(const JobStartSteps& origin, std::int32_t reportedAtStart, Clock::time_point now)
 {
     state_.Origin = origin;
+    staleLine_ = reportedAtStart;
     tracker_.emplace(start_, decimalSep_, gcode_, origin);
     state_.Phase = JobPhase::Running;
-    Confirm(state_.ConfirmedLine);
+    Track();
     Write(now);
 }
 
@@ -23,11 +24,12 @@ void JobStateRecorder::Report(std::int32_t confirmedLine, bool paused, Clock::ti
 {
     if (!Begun())
         return;
+    Confirm(confirmedLine);
     const JobPhase phase = paused ? JobPhase::Paused : JobPhase::Running;
     const bool changed = phase != state_.Phase;
     state_.Phase = phase;
     if (changed || now - lastWrite_ >= Interval) {
-        Confirm(confirmedLine);
+        Track();
         Write(now);
     }
 }
@@ -39,6 +41,7 @@ void JobStateRecorder::End(bool finished, std::int32_t confirmedLine, Clock::tim
         return;
     state_.Phase = finished ? JobPhase::Finished : JobPhase::Stopped;
     Confirm(confirmedLine);
+    Track();
     Write(now);
 }
 
@@ -49,10 +52,17 @@ std::optional<std::string> JobStateRecorder::TakeWriteError()
 
 // The device reports -1 after a FIFO reset and, during a run from a
 // line's approach, a line before the first: neither moves the mark back.
-void JobStateRecorder::Confirm(std::int32_t line)
+// Neither does an earlier job's line reported at the start.
+void JobStateRecorder::Confirm(std::int32_t reported)
 {
-    if (line > state_.ConfirmedLine)
-        state_.ConfirmedLine = line;
+    if (staleLine_ && reported != *staleLine_)
+        staleLine_.reset();
+    if (!staleLine_ && reported > state_.ConfirmedLine)
+        state_.ConfirmedLine = reported;
+}
+
+void JobStateRecorder::Track()
+{
     const std::size_t at = static_cast<std::size_t>(std::max(state_.ConfirmedLine, 0));
     tracker_->AdvanceTo(at);
     state_.LineModal = tracker_->Modal();
@@ -68,9 +78,7 @@ void JobStateRecorder::Write(Clock::time_point now)
     if (WriteJobState(path_, state_, error) || failed_)
         return;
     failed_ = true;
-    writeError_ = "The job state could not be written, so this job cannot be "
-                  "resumed after a power cut: " +
-                  error;
+    writeError_ = "The job state could not be written, so this job cannot be resumed after a power cut: " + error;
 }
 
 std::string WallClockText()

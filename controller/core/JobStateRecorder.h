@@ -24,8 +24,10 @@ public:
                      const LineStore& gcode);
 
     // Writes the running state at the job's start, which is where its
-    // full run begins (`origin`) only once the device has been read.
-    void Begin(const JobStartSteps& origin, Clock::time_point now);
+    // full run begins (`origin`) only once the device has been read. What
+    // the device reports then is an earlier job's line (the device may keep
+    // it across a FIFO reset): it counts only once another came between.
+    void Begin(const JobStartSteps& origin, std::int32_t reportedAtStart, Clock::time_point now);
     bool Begun() const { return tracker_.has_value(); }
     // The device's report: the line it confirmed (-1 before any) and
     // whether the job waits (paused, at a program stop). Writes when the
@@ -39,7 +41,10 @@ public:
     std::optional<std::string> TakeWriteError();
 
 private:
-    void Confirm(std::int32_t line);
+    // The mark moves on with every report of a later line.
+    void Confirm(std::int32_t reported);
+    // The state where the confirmed line begins, worked out at a write.
+    void Track();
     void Write(Clock::time_point now);
 
     std::string path_;
@@ -48,6 +53,7 @@ private:
     const char decimalSep_;
     const LineStore& gcode_;
     std::optional<JobLineTracker> tracker_;
+    std::optional<std::int32_t> staleLine_;
     Clock::time_point lastWrite_{};
     bool failed_ = false;
     std::optional<std::string> writeError_;

@@ -465,7 +465,7 @@ private:
     // A run committed at G-code line `firstLine` (-1 for RUN) is recorded
     // from its first fetch on.
     void StartJobState(std::int32_t firstLine);
-    void BeginJobState();
+    void BeginJobState(const TEngineThread& engine);
     void RecordJobState(const TEngineThread& engine);
     void EndJobState(bool finished);
     // The job of the state file loaded, asked about and run from its line.

@@ -49,11 +49,11 @@ void Tfmmain::StartJobState(std::int32_t firstLine)
 
 // At the first fetch, once a translation again has settled where the job
 // begins; a job that sends nothing leaves the last state as it was.
-void Tfmmain::BeginJobState()
+void Tfmmain::BeginJobState(const TEngineThread& engine)
 {
     if (!jobState_ || jobState_->Begun() || !jobOrigin_ || VX7LineCount() == 0)
         return;
-    jobState_->Begin(*jobOrigin_, std::chrono::steady_clock::now());
+    jobState_->Begin(*jobOrigin_, engine.Acts.CurrentLine, std::chrono::steady_clock::now());
 }
 
 void Tfmmain::RecordJobState(const TEngineThread& engine)
@@ -67,11 +67,11 @@ void Tfmmain::RecordJobState(const TEngineThread& engine)
     }
 }
 
+// A job that never began (it sent nothing) leaves the last state alone.
 void Tfmmain::EndJobState(bool finished)
 {
-    if (!jobState_ || !jobState_->Begun())
-        return;
-    jobState_->End(finished, stored_.Acts.CurrentLine, std::chrono::steady_clock::now());
+    if (jobState_ && jobState_->Begun())
+        jobState_->End(finished, stored_.Acts.CurrentLine, std::chrono::steady_clock::now());
     jobState_.reset();
 }
 

@@ -143,7 +143,7 @@ void Tfmmain::FetchLine(TEngineThread& engine)
 {
     if (engine.LineIndex == 0) {
         TranslateAgainIfMoved(engine);
-        BeginJobState();
+        BeginJobState(engine);
     }
     const std::size_t count = VX7LineCount();
     if (count == 0 || engine.LineIndex < 0 || static_cast<std::size_t>(engine.LineIndex) > count - 1) {

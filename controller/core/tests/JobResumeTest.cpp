@@ -53,7 +53,7 @@ TEST_F(JobResumeTest, RecordsAtTheStartEveryIntervalAtAPauseAndAtTheEnd)
     recorder.Report(2, false, t0_);
     recorder.End(false, 2, t0_);
     EXPECT_EQ(Read().Outcome, JobStateRead::Kind::Missing);
-    recorder.Begin(Origin, t0_);
+    recorder.Begin(Origin, -1, t0_);
     EXPECT_EQ(Read().State.Phase, JobPhase::Running);
     EXPECT_EQ(Read().State.ConfirmedLine, -1);
 
@@ -88,10 +88,23 @@ TEST_F(JobResumeTest, RecordsAtTheStartEveryIntervalAtAPauseAndAtTheEnd)
     EXPECT_FALSE(recorder.TakeWriteError());
 }
 
+// A device may keep the last job's line across the FIFO reset: reported
+// at the start, it counts only once another line came between.
+TEST_F(JobResumeTest, AnEarlierJobsLineAtTheStartIsNotThisJobs)
+{
+    JobStateRecorder recorder(JobStatePath(settings_), Named(), start_, '.', gcode_);
+    recorder.Begin(Origin, 3, t0_);
+    recorder.Report(3, false, t0_ + 3s);
+    EXPECT_EQ(Read().State.ConfirmedLine, -1);
+    recorder.Report(0, false, t0_ + 3100ms);
+    recorder.Report(3, false, t0_ + 6s);
+    EXPECT_EQ(Read().State.ConfirmedLine, 3);
+}
+
 TEST_F(JobResumeTest, AFailedWriteIsToldOnceAndTheJobGoesOn)
 {
     JobStateRecorder recorder(scratch_.Path() + "/missing/vx7job.state", Named(), start_, '.', gcode_);
-    recorder.Begin(Origin, t0_);
+    recorder.Begin(Origin, -1, t0_);
     const std::optional<std::string> error = recorder.TakeWriteError();
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("cannot be resumed"), std::string::npos) << *error;
@@ -140,7 +153,7 @@ TEST_F(JobResumeTest, AHomedJobWaitsForTheReference)
 TEST_F(JobResumeTest, TheResumedTranslationMustStandWhereTheRunDid)
 {
     JobStateRecorder recorder(JobStatePath(settings_), Named(), start_, '.', gcode_);
-    recorder.Begin(Origin, t0_);
+    recorder.Begin(Origin, -1, t0_);
     recorder.End(false, 3, t0_);
     const JobState state = Read().State;
     EXPECT_EQ(ResumeLine(state), 3u);

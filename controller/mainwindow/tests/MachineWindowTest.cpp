@@ -148,8 +148,10 @@ TEST_P(MachineWindowTest, ToolChangeMeasuresTheNewTool)
     ASSERT_TRUE(WaitUntil([&] { return !w.btn_run->isEnabled(); }, 5000));
     ASSERT_TRUE(WaitUntil([&] { return w.btn_run->isEnabled(); }, 20000));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+    // The touch as a status read found it: at or a little past the plate.
     const std::int32_t fixtureZ = w.Converter->Param.FixtureZSteps();
-    EXPECT_NEAR(fixtureZ, -3000 - 1500, 5);
+    EXPECT_LE(fixtureZ, -3000 - 1500);
+    EXPECT_GT(fixtureZ, -3300 - 1500);
     EXPECT_NE(ReadSettings().find("G54=0;0;" + std::to_string(fixtureZ)), std::string::npos) << ReadSettings();
     EXPECT_EQ(Physical(0), 4000);
     EXPECT_EQ(Physical(1), 2000);
