@@ -25,12 +25,10 @@
 #include "TranslateJob.h"
 #include "UnitVX7.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -375,14 +373,8 @@ std::unique_ptr<JobStateRecorder> Recording(const PreparedJob& job, const std::s
 {
     if (!job.Fingerprint)
         return nullptr;
-    JobState state;
-    state.JobPath = std::filesystem::absolute(file).string();
-    state.Job = *job.Fingerprint;
-    state.SettingsPath = std::filesystem::absolute(job.Settings.Path).string();
-    state.ConfirmedLine = resumed ? static_cast<std::int32_t>(resumed->FirstLine) : -1;
-    state.ReferenceKnown = job.StartParam.ReferenceKnown;
-    const std::string path = JobStatePath(state.SettingsPath);
-    return std::make_unique<JobStateRecorder>(path, std::move(state), job.StartParam, job.DecimalSep, job.GCode);
+    const std::int32_t firstLine = resumed ? static_cast<std::int32_t>(resumed->FirstLine) : -1;
+    return RecordJob(file, *job.Fingerprint, job.Settings.Path, firstLine, job.StartParam, job.DecimalSep, job.GCode);
 }
 
 void WarnOfStateWrite(JobStateRecorder& recorder)
@@ -521,9 +513,7 @@ bool SaveJobCoordinates(const PreparedJob& job, const StreamResult& result)
 // job's part, for the new tool to be measured.
 bool MeasuresTools(const PreparedJob& job)
 {
-    const std::array<bool, 3>& known = job.StartParam.ReferenceKnown;
-    return job.Settings.Machine.Setup.ToolChange.Probe && job.StartParam.Park.Enabled &&
-           std::all_of(known.begin(), known.end(), [](bool axis) { return axis; });
+    return job.Settings.Machine.Setup.ToolChange.Probe && job.StartParam.ParksAtToolChange();
 }
 
 // The new tool measured on the plate, its work Z saved, and the job

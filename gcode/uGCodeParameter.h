@@ -88,6 +88,11 @@ public:
         bool Enabled = false;
         std::int32_t X = 0, Y = 0, SafeZ = 0;
     } Park;
+    // M6 parks: the park is set and every axis has its reference.
+    bool ParksAtToolChange() const
+    {
+        return Park.Enabled && ReferenceKnown[0] && ReferenceKnown[1] && ReferenceKnown[2];
+    }
     // How far the straight moves of a helix may stray from it, millimetres.
     double ArcToleranceMm() const { return arcToleranceMm_; }
     void SetArcToleranceMm(double mm) { arcToleranceMm_ = mm; }

@@ -617,8 +617,7 @@ void TGCodeConverter::AppendToolChange(std::uint32_t lineIndex)
     // The spindle is stopped for the change anyway, up at the park.
     spindleOffPending_ = false;
     const TGCodeParam::ToolChangePark& park = Param.Park;
-    const bool referenced = Param.ReferenceKnown[0] && Param.ReferenceKnown[1] && Param.ReferenceKnown[2];
-    if (!park.Enabled || !referenced) {
+    if (!Param.ParksAtToolChange()) {
         notes_.Add(park.Enabled ? NoteKind::ToolChangeWithoutReference : NoteKind::ToolChangeWithoutPark);
         AppendStopRow(StopMCodes::ToolChange, lineIndex);
         return;

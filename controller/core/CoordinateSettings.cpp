@@ -26,8 +26,20 @@ std::optional<std::int32_t> Integer(std::string_view text)
     return TextToInt32(Trimmed(text));
 }
 
-// Three 32-bit integers separated by ";".
-std::optional<AxisSteps> Steps(std::string_view text)
+std::string Damaged(const char* section, std::string_view key, std::string_view value, std::string_view outcome)
+{
+    return std::string(section) + ": " + std::string(key) + "=" + std::string(value) + " is damaged: " +
+           std::string(outcome);
+}
+
+} // namespace
+
+std::string StepsText(const AxisSteps& steps)
+{
+    return std::to_string(steps[0]) + ';' + std::to_string(steps[1]) + ';' + std::to_string(steps[2]);
+}
+
+std::optional<AxisSteps> StepsFromText(std::string_view text)
 {
     AxisSteps steps{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -43,19 +55,6 @@ std::optional<AxisSteps> Steps(std::string_view text)
     return steps;
 }
 
-std::string Damaged(const char* section, std::string_view key, std::string_view value, std::string_view outcome)
-{
-    return std::string(section) + ": " + std::string(key) + "=" + std::string(value) + " is damaged: " +
-           std::string(outcome);
-}
-
-} // namespace
-
-std::string StepsText(const AxisSteps& steps)
-{
-    return std::to_string(steps[0]) + ';' + std::to_string(steps[1]) + ';' + std::to_string(steps[2]);
-}
-
 void ReadCoordinates(const SettingsFile& file, CoordinateSystems& systems, std::vector<std::string>& problems)
 {
     for (std::size_t n = 0; n < CoordinateSystems::FixtureCount; ++n) {
@@ -65,7 +64,7 @@ void ReadCoordinates(const SettingsFile& file, CoordinateSystems& systems, std::
         systems.FixtureSet = static_cast<std::uint16_t>(systems.FixtureSet & ~(1u << n));
         if (!text)
             continue;
-        if (const std::optional<AxisSteps> steps = Steps(*text)) {
+        if (const std::optional<AxisSteps> steps = StepsFromText(*text)) {
             systems.Fixture[n] = *steps;
             systems.FixtureSet = static_cast<std::uint16_t>(systems.FixtureSet | 1u << n);
         } else {
@@ -85,7 +84,7 @@ void ReadCoordinates(const SettingsFile& file, CoordinateSystems& systems, std::
         const std::optional<std::string> text = file.Get(MachineSection, StoredKeys[which]);
         if (!text)
             continue;
-        if (const std::optional<AxisSteps> steps = Steps(*text))
+        if (const std::optional<AxisSteps> steps = StepsFromText(*text))
             systems.Stored[which] = *steps;
         else
             problems.push_back(Damaged(MachineSection, StoredKeys[which], *text, "it starts at 0;0;0"));

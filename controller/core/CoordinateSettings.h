@@ -7,7 +7,9 @@
 #include "CoordinateSystems.h"
 #include "SettingsFile.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Fills the fixtures, the active one and the stored positions from the
@@ -28,3 +30,6 @@ bool SaveCoordinates(const std::string& path, const CoordinateSystems& systems, 
 
 // "1;-2;3" for the steps of X, Y and Z.
 std::string StepsText(const AxisSteps& steps);
+// That text read back (blanks around each number allowed); nothing for
+// anything else.
+std::optional<AxisSteps> StepsFromText(std::string_view text);

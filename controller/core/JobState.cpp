@@ -3,6 +3,7 @@
 #include "JobState.h"
 
 #include "AtomicFileWrite.h"
+#include "CoordinateSettings.h"
 
 #include <charconv>
 #include <filesystem>
@@ -21,11 +22,6 @@ constexpr const char* Keys[] = {"Version",          "Job",        "Size",       
                                 "StartCoordinates", "LineModal",  "LineWords",  "LineVmax",
                                 "LineCoordinates",  "Position",   "Written"};
 constexpr std::size_t KeyCount = std::size(Keys);
-
-std::string Triple(const std::array<std::int32_t, 3>& steps)
-{
-    return std::to_string(steps[0]) + ';' + std::to_string(steps[1]) + ';' + std::to_string(steps[2]);
-}
 
 std::vector<std::string_view> Split(std::string_view text, char mark)
 {
@@ -48,9 +44,10 @@ bool ReadNumber(std::string_view text, Number& value)
 
 bool ReadTriple(std::string_view text, std::array<std::int32_t, 3>& steps)
 {
-    const std::vector<std::string_view> parts = Split(text, ';');
-    return parts.size() == 3 && ReadNumber(parts[0], steps[0]) && ReadNumber(parts[1], steps[1]) &&
-           ReadNumber(parts[2], steps[2]);
+    const std::optional<AxisSteps> read = StepsFromText(text);
+    if (read)
+        steps = *read;
+    return read.has_value();
 }
 
 // "active set suspended", the nine fixtures, the shift, G28's and G30's.
@@ -59,10 +56,10 @@ std::string CoordinatesText(const CoordinateSystems& systems)
     std::string text = std::to_string(systems.Active) + ' ' + std::to_string(systems.FixtureSet) + ' ' +
                        (systems.ShiftSuspended ? '1' : '0');
     for (const AxisSteps& fixture : systems.Fixture)
-        text += ' ' + Triple(fixture);
-    text += ' ' + Triple(systems.Shift);
+        text += ' ' + StepsText(fixture);
+    text += ' ' + StepsText(systems.Shift);
     for (const AxisSteps& stored : systems.Stored)
-        text += ' ' + Triple(stored);
+        text += ' ' + StepsText(stored);
     return text;
 }
 
@@ -118,7 +115,7 @@ std::vector<std::string> Values(const JobState& state)
             state.SettingsPath,
             PhaseNames[static_cast<std::size_t>(state.Phase)],
             std::to_string(std::int64_t{state.ConfirmedLine} + 1),
-            Triple(state.Origin),
+            StepsText(state.Origin),
             ReferenceText(state.ReferenceKnown),
             ModalCodesText(state.StartModal),
             ModalWordsText(state.StartModal),
@@ -128,7 +125,7 @@ std::vector<std::string> Values(const JobState& state)
             ModalWordsText(state.LineModal),
             std::to_string(state.LineModal.Vmax),
             CoordinatesText(state.LineCoordinates),
-            Triple(state.LinePosition),
+            StepsText(state.LinePosition),
             state.Written};
 }
 

@@ -1,6 +1,20 @@
 #include "JobStateRecorder.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+} // namespace
 
 JobStateRecorder::JobStateRecorder(std::string path, JobState state, const TGCodeParam& start, char decimalSep,
                                    const LineStore& gcode)
@@ -79,6 +93,20 @@ void JobStateRecorder::Write(Clock::time_point now)
         return;
     failed_ = true;
     writeError_ = "The job state could not be written, so this job cannot be resumed after a power cut: " + error;
+}
+
+std::unique_ptr<JobStateRecorder> RecordJob(const std::string& jobPath, const FileFingerprint& job,
+                                            const std::string& settingsPath, std::int32_t firstLine,
+                                            const TGCodeParam& start, char decimalSep, const LineStore& gcode)
+{
+    JobState state;
+    state.JobPath = Absolute(jobPath);
+    state.Job = job;
+    state.SettingsPath = Absolute(settingsPath);
+    state.ConfirmedLine = firstLine;
+    state.ReferenceKnown = start.ReferenceKnown;
+    const std::string statePath = JobStatePath(state.SettingsPath);
+    return std::make_unique<JobStateRecorder>(statePath, std::move(state), start, decimalSep, gcode);
 }
 
 std::string WallClockText()

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,14 @@ private:
     bool failed_ = false;
     std::optional<std::string> writeError_;
 };
+
+// The recorder of the job loaded from `jobPath` (its content as loaded),
+// run with the settings file `settingsPath` from G-code line `firstLine`
+// (-1: the whole job), translated from `start`; the state file goes beside
+// the settings, and both paths are kept absolute.
+std::unique_ptr<JobStateRecorder> RecordJob(const std::string& jobPath, const FileFingerprint& job,
+                                            const std::string& settingsPath, std::int32_t firstLine,
+                                            const TGCodeParam& start, char decimalSep, const LineStore& gcode);
 
 // "2026-12-18 10:55:47", local time.
 std::string WallClockText();

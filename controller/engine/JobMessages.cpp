@@ -7,6 +7,12 @@ namespace {
 
 constexpr std::string_view Label = "Job:..";
 
+// The stop's M code, the first of its words: "M6" of "M6 T2".
+std::string_view StopCode(std::string_view words)
+{
+    return words.substr(0, words.find(' '));
+}
+
 std::string AtLine(std::uint32_t line)
 {
     return " at line " + std::to_string(static_cast<std::uint64_t>(line) + 1);
@@ -50,12 +56,12 @@ std::string JobStopText(const ProgramStop& stop)
 
 bool IsToolChange(const ProgramStop& stop)
 {
-    return stop.Words.substr(0, stop.Words.find(' ')) == "M6";
+    return StopCode(stop.Words) == "M6";
 }
 
 std::string_view StopRequest(std::string_view words)
 {
-    const std::string_view code = words.substr(0, words.find(' '));
+    const std::string_view code = StopCode(words);
     if (code == "M6")
         return "change the tool";
     if (code == "M3")

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+inline QString LocalText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 inline QStringList LocalTexts(const std::vector<std::string>& texts)
 {
     QStringList list;
     for (const std::string& text : texts)
-        list << QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        list << LocalText(text);
     return list;
 }
 

@@ -4,17 +4,18 @@
 
 #include "DeviceLock.h"
 #include "DeviceStartUp.h"
+#include "DisplayPacer.h"
 #include "EngineBridge.h"
 #include "EngineThread.h"
 #include "JobMessages.h"
+#include "JobPreviewer.h"
 #include "JobStateRecorder.h"
 #include "LineListModel.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
+#include "LocalTexts.h"
 #include "MachineRoutineRunner.h"
 #include "PortTable.h"
-#include "DisplayPacer.h"
-#include "JobPreviewer.h"
 #include "RepaintThrottle.h"
 #include "SettingsFile.h"
 #include "UnitVX7.h"
@@ -39,14 +40,9 @@
 
 namespace {
 
-QString Text(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString ResultText(ResultCode code)
 {
-    return Text(ResultCodeText(code));
+    return LocalText(ResultCodeText(code));
 }
 
 } // namespace

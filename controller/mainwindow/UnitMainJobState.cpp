@@ -9,27 +9,10 @@
 #include "JobStateRecorder.h"
 #include "LineStore.h"
 #include "LocaleNumbers.h"
+#include "LocalTexts.h"
 #include "uVX7Converter.h"
 
 #include <QFileInfo>
-
-#include <filesystem>
-
-namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Absolute(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
-}
-
-} // namespace
 
 void Tfmmain::StartJobState(std::int32_t firstLine)
 {
@@ -37,14 +20,8 @@ void Tfmmain::StartJobState(std::int32_t firstLine)
     // A file that could not be read again for its hash cannot be resumed.
     if (!loadedFingerprint_ || !translatedParam_ || loadedFile_.isEmpty())
         return;
-    JobState state;
-    state.JobPath = Absolute(loadedFile_.toLocal8Bit().toStdString());
-    state.Job = *loadedFingerprint_;
-    state.SettingsPath = Absolute(settingsPath_);
-    state.ConfirmedLine = firstLine;
-    state.ReferenceKnown = translatedParam_->ReferenceKnown;
-    jobState_ = std::make_unique<JobStateRecorder>(JobStatePath(state.SettingsPath), std::move(state),
-                                                   *translatedParam_, Converter->Line.DecimalSep, *gcodeLines_);
+    jobState_ = RecordJob(loadedFile_.toLocal8Bit().toStdString(), *loadedFingerprint_, settingsPath_, firstLine,
+                          *translatedParam_, Converter->Line.DecimalSep, *gcodeLines_);
 }
 
 // At the first fetch, once a translation again has settled where the job
@@ -62,7 +39,7 @@ void Tfmmain::RecordJobState(const TEngineThread& engine)
         return;
     jobState_->Report(engine.Acts.CurrentLine, engine.RunMode == 2, std::chrono::steady_clock::now());
     if (const std::optional<std::string> error = jobState_->TakeWriteError()) {
-        const QString text = Text(*error);
+        const QString text = LocalText(*error);
         QMetaObject::invokeMethod(this, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
     }
 }
@@ -94,7 +71,7 @@ void Tfmmain::btn_resumejobClick()
     const JobStateRead read = ReadJobState(statePath);
     const std::string refusal = ResumeRefusal(read, statePath, settingsPath_);
     if (!refusal.empty()) {
-        ShowMessage(Text(refusal));
+        ShowMessage(LocalText(refusal));
         return;
     }
     ResumeJob(read.State);
@@ -112,7 +89,7 @@ void Tfmmain::ResumeJob(const JobState& state)
         ResumeSummary(state, *gcodeLines_, settingsUnitsPerStep_, settingsInch_, DecimalSeparator().toLatin1());
     if (!AskYesNo(QStringLiteral("The last job did not finish.\n\n%1\n\nResume it from line %2? The approach to "
                                  "where it stood is shown before anything moves.")
-                      .arg(Text(summary), QString::number(row + 1))))
+                      .arg(LocalText(summary), QString::number(row + 1))))
         return;
     if (!ComPortIsOpen(PortHandle)) {
         ShowMessage(QStringLiteral("The job is loaded at line %1. Connect to the device%2, then press \"Resume job\".")
@@ -122,14 +99,14 @@ void Tfmmain::ResumeJob(const JobState& state)
         return;
     }
     if (const std::string refusal = ReferenceRefusal(state, Converter->Param.ReferenceKnown); !refusal.empty()) {
-        ShowMessage(Text(refusal));
+        ShowMessage(LocalText(refusal));
         return;
     }
     TGCodeParam start = Converter->Param;
     RestoreJobStart(start, state);
     if (const std::string mismatch = ResumeMismatch(state, start, Converter->Line.DecimalSep, *gcodeLines_);
         !mismatch.empty()) {
-        ShowMessage(Text("The job cannot be resumed: " + mismatch + "."));
+        ShowMessage(LocalText("The job cannot be resumed: " + mismatch + "."));
         return;
     }
     // Translated as the run that was cut off: from its origin, with the

@@ -4,37 +4,26 @@
 // the stop as "Run from this line" does, with its approach.
 #include "UnitMain.h"
 
+#include "LocalTexts.h"
 #include "MachineRoutineRunner.h"
 #include "ToolProbe.h"
 #include "uVX7Converter.h"
 
 #include <QPushButton>
 
-#include <algorithm>
 #include <memory>
-
-namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 bool Tfmmain::MeasureNewTool()
 {
-    const TGCodeParam& param = Converter->Param;
-    const bool parked = param.Park.Enabled && std::all_of(param.ReferenceKnown.begin(), param.ReferenceKnown.end(),
-                                                          [](bool known) { return known; });
-    if (publishedMode_ != 2 || !heldStop_ || !IsToolChange(*heldStop_) || !machineSetup_.ToolChange.Probe || !parked)
+    if (publishedMode_ != 2 || !heldStop_ || !IsToolChange(*heldStop_) || !machineSetup_.ToolChange.Probe ||
+        !Converter->Param.ParksAtToolChange())
         return false;
     std::string error;
     const std::optional<ToolProbePlan> plan = PlanToolProbe(machineSetup_, settingsUnitsPerStep_, error);
     if (!plan) {
         ShowMessage(QStringLiteral("The new tool cannot be measured: %1.\n\nThe job stays paused: set up the plate "
                                    "(Machine page), or STOP and run it from the next line once the work Z is set.")
-                        .arg(Text(error)));
+                        .arg(LocalText(error)));
         return true;
     }
     const std::uint32_t stopLine = heldStop_->Line;
@@ -46,7 +35,7 @@ bool Tfmmain::MeasureNewTool()
     ShowRoutineRunning(btn_probez, true);
     routineRunner_->Start(
         PortHandle, [result, plan = *plan, speeds](MachineLink& link) { *result = RunToolProbe(link, plan, speeds); },
-        [this](const std::string& text) { SetStatusText(Text(text)); },
+        [this](const std::string& text) { SetStatusText(LocalText(text)); },
         [this, result, plan = *plan, stopLine] {
             ShowRoutineRunning(btn_probez, false);
             GoOnAfterMeasuring(plan.Probe, *result, stopLine);
@@ -60,7 +49,7 @@ void Tfmmain::GoOnAfterMeasuring(const ProbePlan& plan, const ProbeResult& resul
         TakeProbedZ(plan, result.TouchZ);
     const int next = static_cast<int>(stopLine) + 1;
     if (!result.Ok) {
-        const QString why = Text(result.Reason);
+        const QString why = LocalText(result.Reason);
         SetStatusText(QStringLiteral("Measuring the tool:..") + why);
         ShowMessage(QStringLiteral("Measuring the new tool failed: %1.\n\nThe job stopped at line %2; run it from "
                                    "line %3 once the work Z is set.")
